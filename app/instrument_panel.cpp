@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdio>
 
-#include "app/playback_clock.h"
 #include "app/zelvik_player_dlg.h"
 #include "device/device_config.h"
 #include "platform/resources.h"
 #include "platform/text_encoding.h"
+#include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
 #include "recordings/recording_data.h"
 
@@ -49,6 +49,8 @@ int GraphY(float g) { return static_cast<int>(93.0 - static_cast<double>(g) * 24
 }  // namespace
 
 int CZelvikPlayerDlg::GraphStep() const { return clipLengthCode == 3 ? 1 : 2; }
+
+int CZelvikPlayerDlg::ClipSeconds() const { return clipLengthCode == 3 ? 120 : 60; }
 
 // The three segments from sample - 1 to sample, X first, then Y, then Z.
 void CZelvikPlayerDlg::DrawGraphSegment(platform::DrawContext& dc, int sample) {
@@ -101,9 +103,9 @@ void CZelvikPlayerDlg::StepGraph() {
     }
   }
   DrawGraphValues(h);
-  PlaybackClock.graphHalfSecond = PlaybackClock.positionMs / 500;
+  PlaybackClock.GraphReachesPosition();
   if (PlaybackClock.graphHalfSecond >= samples) {
-    PlaybackClock.graphHalfSecond = 0;
+    PlaybackClock.RestartGraph();
     RedrawWholeGraph();
   }
 }

@@ -1,12 +1,14 @@
 // The main window as a window: its skin, the close sequence, keys, dragging and
 // the minimised look.
-#include "app/app_messages.h"
-#include "app/playback_clock.h"
 #include "app/zelvik_player_dlg.h"
+#include "clip_list/clip_list_dlg.h"
+#include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
-#include "recordings/clip_list_dlg.h"
 
-CZelvikPlayerDlg::~CZelvikPlayerDlg() { Destroy(); }
+CZelvikPlayerDlg::~CZelvikPlayerDlg() {
+  Destroy();
+  PlaybackClock.AttachTickWindow(nullptr);
+}
 
 bool CZelvikPlayerDlg::PreTranslateKey(platform::Key key) {
   // Enter and Escape would end the dialog; the player closes only by its close button.
@@ -14,7 +16,7 @@ bool CZelvikPlayerDlg::PreTranslateKey(platform::Key key) {
 }
 
 void CZelvikPlayerDlg::OnClose() {
-  KillTimer(TIMER_TICK);
+  PlaybackClock.StopTick();
   if (videoScreen) videoScreen->Show(false);
   if (graphPanel) graphPanel->Show(false);
   if (videoScreen) {
@@ -28,8 +30,7 @@ void CZelvikPlayerDlg::OnClose() {
 bool CZelvikPlayerDlg::OnEraseBackground(platform::DrawContext& dc) {
   if (backgroundBitmap != nullptr) dc.Copy(0, 0, 999, 780, *backgroundBitmap);
   if (graphPanel && graphBackgroundBitmap != nullptr) graphPanel->GetDC().Copy(0, 0, 340, 166, *graphBackgroundBitmap);
-  if (videoScreen && videoScreen->mediaControl && videoScreen->windowlessControl)
-    videoScreen->windowlessControl->RepaintVideo();
+  if (videoScreen) videoScreen->RepaintVideo();
   DrawCaption(dc);
   return true;
 }
@@ -39,7 +40,7 @@ void CZelvikPlayerDlg::OnPaint(platform::DrawContext& dc) {
     DrawMinimisedIcon(dc);
     return;
   }
-  PlaybackClock.graphNeedsRedraw = 1;
+  PlaybackClock.RequestGraphRedraw();
   // One tick soon redraws the panel that the erase has cleared.
   if (videoScreen && videoScreen->state != CScreenDlg::Playing) SetTimer(TIMER_REPAINT_TICK, 10);
 }

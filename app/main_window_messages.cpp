@@ -1,8 +1,7 @@
 // The main window's timers and the messages of its sliders and clip list.
 #include "app/app_messages.h"
-#include "app/playback_clock.h"
 #include "app/zelvik_player_dlg.h"
-#include "map/map_follower.h"
+#include "clip_list/clip_list_dlg.h"
 #include "playback/screen_dlg.h"
 
 namespace {
@@ -19,7 +18,7 @@ void CZelvikPlayerDlg::OnTimer(int id) {
       break;
     case TIMER_OPEN_REFRESH:
       KillTimer(TIMER_OPEN_REFRESH);
-      if (mapFollower != nullptr) mapFollower->UpdateMapsForSecond(PlaybackClock.currentSecond);
+      UpdateMapsForSecond(PlaybackClock.currentSecond);
       break;
     default:
       break;
@@ -48,16 +47,13 @@ void CZelvikPlayerDlg::OnSliderDragging(int sliderId) {
   CScreenDlg& engine = *videoScreen;
   switch (sliderId) {
     case kVolumeSliderId:
-      engine.volume = volumeSlider.GetPos();
-      if (engine.basicAudio) engine.SetVolume(engine.volume);
+      engine.ChangeVolume(volumeSlider.GetPos());
       break;
     case kSpeedSliderId: {
       int position = speedSlider.GetPos();
       double rate = position == 0 ? 0.5 : static_cast<double>(position);
-      engine.rate = rate;
-      PlaybackClock.tickPeriodMs = rate == 0.5 ? 500 : rate == 1.0 ? 250 : 100;
-      if (engine.state == CScreenDlg::Playing) PlaybackClock.rearmTickTimer = 1;
-      if (engine.mediaSeeking) engine.mediaSeeking->SetRate(rate);
+      PlaybackClock.ChangeRate(rate, engine.state == CScreenDlg::Playing);
+      engine.SetPlaybackRate(rate);
       break;
     }
     case kSeekSliderId: {
@@ -67,17 +63,11 @@ void CZelvikPlayerDlg::OnSliderDragging(int sliderId) {
       }
       int second = seekSlider.GetPos();
       engine.SeekToSecond(second);
-      PlaybackClock.positionMs = second * 1000;
-      PlaybackClock.graphHalfSecond = 2 * second;
-      PlaybackClock.currentSecond = second;
+      PlaybackClock.SeekToSecond(second);
       RedrawWholeGraph();
       if (engine.state == CScreenDlg::Stopped) {
         // The graph runs just long enough to show the picture at that second.
-        if (engine.mediaControl) {
-          engine.mediaControl->Run();
-          engine.stopPending = 1;
-        }
-        engine.StartFirstFramePreview(kSeekPreviewMs);
+        engine.ShowPictureAtSeek(kSeekPreviewMs);
       } else {
         RunTick();
       }
@@ -86,4 +76,27 @@ void CZelvikPlayerDlg::OnSliderDragging(int sliderId) {
     default:
       break;
   }
+}
+
+void CZelvikPlayerDlg::PlayWithFreshTick() {
+  PlaybackClock.StopTick();
+  videoScreen->Play();
+  PlaybackClock.StartTick();
+}
+
+void CZelvikPlayerDlg::PlayOpenedClip() {
+  PlayWithFreshTick();
+  ShowTransportFaces(Faces::Playing);
+}
+
+void CZelvikPlayerDlg::OnClipEnded() {
+  PlaybackClock.StopTick();
+  if (clipList) clipList->OpenNextClip();
+  PlayWithFreshTick();
+}
+
+void CZelvikPlayerDlg::OnClipOpened(int row) {
+  PlaybackClock.StopTick();
+  if (clipList) clipList->OpenClipAt(row);
+  PlayOpenedClip();
 }

@@ -2,14 +2,14 @@
 #include <filesystem>
 
 #include "app/main_window_layout.h"
-#include "app/playback_clock.h"
 #include "app/zelvik_player_dlg.h"
+#include "clip_list/clip_list_dlg.h"
 #include "device/device_config.h"
 #include "map/network_check.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
-#include "recordings/clip_list_dlg.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ bool CZelvikPlayerDlg::OnInitDialog() {
   PlaceSliders();
   CreatePanels();
 
-  PlaybackClock.tickPeriodMs = 250;
+  PlaybackClock.AttachTickWindow(this);
+  PlaybackClock.SetTickPeriod(250);
   mileMode = 0;
   capturedImage.clear();
   reverseStep = 0;

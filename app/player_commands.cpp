@@ -1,9 +1,8 @@
 // What each button of the main window does.
-#include "app/app_messages.h"
-#include "app/playback_clock.h"
 #include "app/zelvik_player_dlg.h"
+#include "clip_list/clip_list_dlg.h"
+#include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
-#include "recordings/clip_list_dlg.h"
 
 namespace {
 constexpr int kStopPreviewMs = 100;
@@ -41,14 +40,14 @@ void CZelvikPlayerDlg::PlayCommand() {
   if (!videoScreen->HasMediaControl()) return;
   reverseStep = 0;
   videoScreen->Play();
-  SetTimer(TIMER_TICK, PlaybackClock.tickPeriodMs);
+  PlaybackClock.StartTick();
   ShowTransportFaces(Faces::Playing);
 }
 
 void CZelvikPlayerDlg::PauseCommand() {
   if (!videoScreen->HasMediaControl()) return;
   videoScreen->Pause();
-  KillTimer(TIMER_TICK);
+  PlaybackClock.StopTick();
   ShowTransportFaces(Faces::Paused);
 }
 
@@ -56,13 +55,13 @@ void CZelvikPlayerDlg::StopCommand() {
   if (!videoScreen->HasMediaControl()) return;
   if (reverseStep == 0) {
     videoScreen->StopAndRewind();
-    KillTimer(TIMER_TICK);
+    PlaybackClock.StopTick();
     RedrawWholeGraph();
     // Runs the clip for a moment so that its first picture shows again.
     videoScreen->Play();
     videoScreen->StartFirstFramePreview(kStopPreviewMs);
   } else {
-    KillTimer(TIMER_TICK);
+    PlaybackClock.StopTick();
   }
   reverseStep = 0;
   ShowTransportFaces(Faces::Paused);
@@ -71,23 +70,23 @@ void CZelvikPlayerDlg::StopCommand() {
 void CZelvikPlayerDlg::BackPlayCommand() {
   if (!videoScreen->HasMediaControl()) return;
   videoScreen->Pause();
-  KillTimer(TIMER_TICK);
+  PlaybackClock.StopTick();
   reverseStep = -1;
-  SetTimer(TIMER_TICK, kBackwardTickMs);
+  PlaybackClock.StartTick(kBackwardTickMs);
   ShowTransportFaces(Faces::Backward);
 }
 
 void CZelvikPlayerDlg::BackPauseCommand() {
   if (!videoScreen->HasMediaControl()) return;
   if (reverseStep == -1) {
-    KillTimer(TIMER_TICK);
+    PlaybackClock.StopTick();
     reverseStep = 0;
   }
   ShowTransportFaces(Faces::Paused);
 }
 
 void CZelvikPlayerDlg::StepClipCommand(bool next) {
-  KillTimer(TIMER_TICK);
+  PlaybackClock.StopTick();
   if (clipList) {
     if (next) {
       clipList->OpenNextClip();
@@ -95,30 +94,13 @@ void CZelvikPlayerDlg::StepClipCommand(bool next) {
       clipList->OpenPreviousClip();
     }
   }
-  videoScreen->Play();
   RedrawWholeGraph();
-  SetTimer(TIMER_TICK, PlaybackClock.tickPeriodMs);
   reverseStep = 0;
-  ShowTransportFaces(Faces::Playing);
+  PlayOpenedClip();
 }
 
 void CZelvikPlayerDlg::SwitchUnits(bool miles) {
   kmButton.Show(!miles);
   mileButton.Show(miles);
   mileMode = miles ? 1 : 0;
-}
-
-void CZelvikPlayerDlg::OnClipEnded() {
-  KillTimer(TIMER_TICK);
-  if (clipList) clipList->OpenNextClip();
-  videoScreen->Play();
-  SetTimer(TIMER_TICK, PlaybackClock.tickPeriodMs);
-}
-
-void CZelvikPlayerDlg::OnClipOpened(int row) {
-  KillTimer(TIMER_TICK);
-  if (clipList) clipList->OpenClipAt(row);
-  videoScreen->Play();
-  SetTimer(TIMER_TICK, PlaybackClock.tickPeriodMs);
-  ShowTransportFaces(Faces::Playing);
 }

@@ -1,6 +1,6 @@
 #include "app/zelvik_player_app.h"
 
-#include "app/config_path.h"
+#include "device/config_path.h"
 #include "app/zelvik_player_dlg.h"
 #include "platform/system_info.h"
 

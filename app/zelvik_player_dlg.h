@@ -6,19 +6,20 @@
 
 #include <vector>
 
+#include "clip_list/clip_list_host.h"
 #include "controls/bitmap_slider.h"
 #include "controls/my_bitmap_button.h"
 #include "platform/dialog.h"
 #include "platform/raster/bitmap.h"
+#include "playback/engine_host.h"
 
 class CListDlg;
 class CScreenDlg;
-class MapFollower;
 
 // The main player window: the skin, every button and slider, the video screen,
 // the instrument panel and the clip list. One header; the behaviour is split by
 // concern over the app/main_window_*.cpp files.
-class CZelvikPlayerDlg : public platform::Dialog {
+class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public ClipListHost {
  public:
   CZelvikPlayerDlg();
   ~CZelvikPlayerDlg() override;
@@ -27,7 +28,7 @@ class CZelvikPlayerDlg : public platform::Dialog {
   CMyBitmapButton* ButtonById(int id);
 
   // Instrument panel drawing (each call draws straight onto its window).
-  void RedrawWholeGraph();
+  void RedrawWholeGraph() override;
   void StepGraph();
   void DrawCompass();
   void DrawSpeed();
@@ -40,8 +41,6 @@ class CZelvikPlayerDlg : public platform::Dialog {
   std::unique_ptr<CScreenDlg> speedPanel;
   std::unique_ptr<CScreenDlg> headingPanel;
   std::unique_ptr<CListDlg> clipList;
-  // The map view that follows the clip, when there is one.
-  MapFollower* mapFollower = nullptr;
 
   // Skins and panel pictures, loaded in set-up.
   const platform::Bitmap* backgroundBitmap = nullptr;
@@ -58,6 +57,18 @@ class CZelvikPlayerDlg : public platform::Dialog {
   // The faces of the transport's shared places (play/pause, BackPlay/BackPause).
   enum class Faces { Playing, Paused, Backward };
   void ShowTransportFaces(Faces faces);
+
+  // What the engine asks of its host.
+  platform::Window& VideoHost() override { return videoHostFrame; }
+  CBitmapSlider& SeekBar() override { return seekSlider; }
+  CBitmapSlider& VolumeSlider() override { return volumeSlider; }
+  void PrepareMapsForClip() override;
+  void ShowMapsForNewClip() override;
+  // What the clip list asks of its host.
+  CScreenDlg& VideoScreen() override { return *videoScreen; }
+  void SetClipLengthCode(int kind) override { clipLengthCode = kind; }
+  void ShowPausedFaces() override { ShowTransportFaces(Faces::Paused); }
+  void PlayOpenedClip() override;
 
   // A folder or a clip given to the program to start with.
   std::string startArgument;
@@ -109,9 +120,15 @@ class CZelvikPlayerDlg : public platform::Dialog {
   void DrawGraphSegment(platform::DrawContext& dc, int sample);
   void DrawGraphValues(int sample);
   int GraphStep() const;
+  // The length class of the open clip: 120 seconds for a parking clip, else 60.
+  int ClipSeconds() const;
+  // The map view follows the clip's second.
+  void UpdateMapsForSecond(int second);
   void OnSliderDragging(int sliderId);
   void OnClipEnded();
   void OnClipOpened(int row);
+  // Plays the open clip from where it stands, with a fresh tick.
+  void PlayWithFreshTick();
   void OpenStartArgument();
   // Player commands.
   void PlayCommand();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/app_messages.h"
+#include "controls/control_messages.h"
 #include "controls/temp_mem_dc.h"
 #include "platform/resources.h"
 

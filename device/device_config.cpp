@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/config_path.h"
+#include "device/config_path.h"
 
 DeviceConfig deviceConfig{};
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/app_messages.h"
-#include "app/playback_clock.h"
-#include "app/zelvik_player_dlg.h"
-#include "map/map_follower.h"
+#include "controls/bitmap_slider.h"
+#include "playback/engine_host.h"
+#include "playback/playback_clock.h"
+#include "playback/playback_messages.h"
 #include "recordings/recording_data.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr platform::Size kTemplateSize{601, 350};
 constexpr int kOpenRefreshDelayMs = 500;
 }  // namespace
 
-CScreenDlg::CScreenDlg(CZelvikPlayerDlg& owner) : Dialog(kTemplateSize), mainWindow(owner) {}
+CScreenDlg::CScreenDlg(EngineHost& engineHost) : Dialog(kTemplateSize), host(engineHost) {}
 
 CScreenDlg::~CScreenDlg() {
   Close();
@@ -21,7 +21,7 @@ CScreenDlg::~CScreenDlg() {
 }
 
 bool CScreenDlg::OnInitDialog() {
-  videoHost = &mainWindow.videoHostFrame;
+  videoHost = &host.VideoHost();
   clipWindow = videoHost;
   return true;
 }
@@ -51,15 +51,15 @@ void CScreenDlg::LoadClipData(const std::string& path) {
 
 void CScreenDlg::OpenClipAndPreview(const std::string& path) {
   LoadClipData(path);
-  if (mainWindow.mapFollower != nullptr) mainWindow.mapFollower->PrepareMapsForClip();
+  host.PrepareMapsForClip();
   OpenVideo(path, true);
 }
 
 void CScreenDlg::OpenClip(const std::string& path) {
   LoadClipData(path);
-  mainWindow.RedrawWholeGraph();
+  host.RedrawWholeGraph();
   OpenVideo(path, false);
-  if (mainWindow.mapFollower != nullptr) mainWindow.mapFollower->PrepareMapsForClip();
+  host.PrepareMapsForClip();
 }
 
 void CScreenDlg::OpenVideo(const std::string& path, bool preview) {
@@ -70,7 +70,7 @@ void CScreenDlg::OpenVideo(const std::string& path, bool preview) {
   mediaEvent.reset();
   basicAudio.reset();
   graph.reset();
-  PlaybackClock.tickSinceOpen = 0;
+  PlaybackClock.ClipOpened();
   BuildGraph();
   if (!graph) return;  // nothing to render with: no clip is loaded
   UpdateVideoPosition();
@@ -82,7 +82,7 @@ void CScreenDlg::OpenVideo(const std::string& path, bool preview) {
   basicAudio = graph;
   mediaEvent->SetNotifyWindow(this, WM_GRAPH_NOTIFY);
   if (preview) Play();
-  PlaybackClock.positionMs = 0;
+  PlaybackClock.Rewind();
   if (preview) StartFirstFramePreview(50);
 }
 
@@ -91,7 +91,7 @@ void CScreenDlg::BuildGraph() {
   if (!graph) return;
   windowlessControl = graph;
   windowlessControl->SetVideoWindow(VideoTarget());
-  if (mainWindow.mapFollower != nullptr) mainWindow.mapFollower->ShowMapsForNewClip();
+  host.ShowMapsForNewClip();
 }
 
 void CScreenDlg::UpdateVideoPosition() {
@@ -108,8 +108,8 @@ void CScreenDlg::Play() {
   mediaControl->Run();
   if (state == Stopped) {
     duration = mediaPosition ? mediaPosition->StopTime() : 0.0;
-    mainWindow.seekSlider.SetRange(0, static_cast<int>(duration));
-    volume = mainWindow.volumeSlider.GetPos();
+    host.SeekBar().SetRange(0, static_cast<int>(duration));
+    volume = host.VolumeSlider().GetPos();
     SetVolume(volume);
     seekSecond = 0;
   }
@@ -133,7 +133,7 @@ void CScreenDlg::StopAndRewind() {
   if (state != Paused && state != Playing) return;
   mediaControl->Stop();
   PlaybackClock.Rewind();
-  mainWindow.seekSlider.SetPos(0);
+  host.SeekBar().SetPos(0);
   duration = 0.0;
   state = Stopped;
   mediaSeeking->SetCurrentPosition(0.0);
@@ -163,10 +163,7 @@ void CScreenDlg::OnTimer(int id) {
   KillTimer(TIMER_PREVIEW);
   Show(true);
   StopAndRewind();
-  if (!PlaybackClock.tickSinceOpen) {
-    PlaybackClock.tickSinceOpen = 1;
-    mainWindow.SetTimer(TIMER_OPEN_REFRESH, kOpenRefreshDelayMs);
-  }
+  PlaybackClock.FirstPictureShown(kOpenRefreshDelayMs);
 }
 
 long CScreenDlg::VolumeToHundredthsOfDecibel(int level) {
@@ -178,6 +175,11 @@ long CScreenDlg::VolumeToHundredthsOfDecibel(int level) {
 void CScreenDlg::SetVolume(int level) {
   if (!graph || !basicAudio) return;
   basicAudio->SetVolume(VolumeToHundredthsOfDecibel(level));
+}
+
+void CScreenDlg::ChangeVolume(int level) {
+  volume = level;
+  if (basicAudio) SetVolume(volume);
 }
 
 void CScreenDlg::SetPlaybackRate(double newRate) {
@@ -196,6 +198,23 @@ void CScreenDlg::SetPosition(double seconds) {
   if (mediaPosition) mediaPosition->SetCurrentPosition(seconds);
 }
 
+void CScreenDlg::ShowPictureAtSeek(int previewMs) {
+  if (mediaControl) {
+    mediaControl->Run();
+    stopPending = 1;
+  }
+  StartFirstFramePreview(previewMs);
+}
+
+void CScreenDlg::StopAtClipEnd() {
+  if (mediaControl) mediaControl->Stop();
+  state = Stopped;
+}
+
+void CScreenDlg::RepaintVideo() {
+  if (mediaControl && windowlessControl) windowlessControl->RepaintVideo();
+}
+
 std::vector<std::uint8_t> CScreenDlg::CaptureCurrentFrame() {
   if (!windowlessControl) return {};
   return windowlessControl->CurrentImage();
@@ -207,7 +226,7 @@ platform::LParam CScreenDlg::OnMessage(platform::MessageId id, platform::WParam,
   while (mediaEvent && mediaEvent->GetEvent(code)) {
     if (code != platform::MediaGraph::kEventComplete) continue;
     StopAndRewind();
-    mainWindow.KillTimer(TIMER_TICK);
+    PlaybackClock.StopTick();
     state = Stopped;
     PlaybackClock.Rewind();
     if (Window* parent = Parent()) parent->PostMessage(WM_CLIP_ENDED, 0, 0);

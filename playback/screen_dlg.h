@@ -8,17 +8,20 @@
 #include "platform/dialog.h"
 #include "platform/media_graph.h"
 
-class CZelvikPlayerDlg;
+class EngineHost;
 
 // The playback engine: decodes a clip in a media graph and shows its pictures
 // over the main window's video host. The same window class also serves as a
 // plain drawing panel of the main window (graph, speed, compass), which never
 // opens a clip.
+//
+// Its fields are read by the main window and the clip list, and written only by
+// the operations below.
 class CScreenDlg : public platform::Dialog {
  public:
   enum State : std::int32_t { Stopped = 0, Paused = 1, Playing = 2, Closed = 3 };
 
-  explicit CScreenDlg(CZelvikPlayerDlg& mainWindow);
+  explicit CScreenDlg(EngineHost& host);
   ~CScreenDlg() override;
 
   void OpenClipAndPreview(const std::string& path);
@@ -29,10 +32,18 @@ class CScreenDlg : public platform::Dialog {
   void Close();
   void StartFirstFramePreview(int delayMs);
   void SetVolume(int level);
+  // The volume slider moved: keep its level, and apply it when the clip has sound.
+  void ChangeVolume(int level);
   void SetPlaybackRate(double rate);
   void SeekToSecond(int second);
   double CurrentPosition();
   void SetPosition(double seconds);
+  // After a seek while stopped: run just long enough to show the picture there.
+  void ShowPictureAtSeek(int previewMs);
+  // The clock found the clip's end: the graph stops where it is.
+  void StopAtClipEnd();
+  // Draws the latest picture again, when a clip is loaded.
+  void RepaintVideo();
   std::vector<std::uint8_t> CaptureCurrentFrame();
   void UpdateVideoPosition();
   // Releases the graph's roles, each in turn.
@@ -44,7 +55,7 @@ class CScreenDlg : public platform::Dialog {
   // A clip is loaded while the engine holds its media control.
   bool HasMediaControl() const { return mediaControl != nullptr; }
 
-  CZelvikPlayerDlg& mainWindow;
+  EngineHost& host;
   platform::Window* videoHost = nullptr;
   State state = Stopped;
   double duration = 0.0;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/app_messages.h"
-#include "app/playback_clock.h"
+#include "playback/playback_clock.h"
 #include "device/device_config.h"
 #include "platform/raster/draw.h"
 #include "platform/resources.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_messages.h"
-#include "app/playback_clock.h"
+#include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
 #include "recordings/recording_data.h"
 #include "tests/support/player_fixture.h"

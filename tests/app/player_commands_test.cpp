@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "app/app_messages.h"
-#include "app/playback_clock.h"
+#include "playback/playback_clock.h"
 #include "app/zelvik_player_app.h"
 #include "playback/screen_dlg.h"
-#include "recordings/clip_list_dlg.h"
+#include "clip_list/clip_list_dlg.h"
 #include "tests/support/player_fixture.h"
 
 namespace {

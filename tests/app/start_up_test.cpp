@@ -12,7 +12,7 @@
 #include "device/device_config.h"
 #include "platform/resources.h"
 #include "playback/screen_dlg.h"
-#include "recordings/clip_list_dlg.h"
+#include "clip_list/clip_list_dlg.h"
 #include "tests/support/player_fixture.h"
 
 namespace fs = std::filesystem;

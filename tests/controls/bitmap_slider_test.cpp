@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/app_messages.h"
+#include "controls/control_messages.h"
 #include "platform/resources.h"
 #include "tests/support/headless_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/config_path.h"
+#include "device/config_path.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_messages.h"
-#include "app/playback_clock.h"
+#include "playback/playback_messages.h"
+#include "playback/playback_clock.h"
 #include "recordings/recording_data.h"
 #include "tests/support/player_fixture.h"
 

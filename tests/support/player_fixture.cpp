@@ -5,12 +5,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/config_path.h"
-#include "app/playback_clock.h"
+#include "device/config_path.h"
+#include "playback/playback_clock.h"
 #include "device/device_config.h"
 #include "platform/headless/avi_header.h"
 #include "playback/screen_dlg.h"
-#include "recordings/clip_list_dlg.h"
+#include "clip_list/clip_list_dlg.h"
 #include "recordings/recording_data.h"
 #include "tests/support/panel_reading.h"
 

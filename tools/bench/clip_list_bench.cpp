@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/config_path.h"
+#include "device/config_path.h"
 #include "app/zelvik_player_dlg.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "recordings/clip_list_dlg.h"
+#include "clip_list/clip_list_dlg.h"
 
 namespace fs = std::filesystem;
 

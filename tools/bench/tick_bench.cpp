@@ -7,8 +7,8 @@
 #include <fstream>
 #include <memory>
 
-#include "app/config_path.h"
-#include "app/playback_clock.h"
+#include "device/config_path.h"
+#include "playback/playback_clock.h"
 #include "app/zelvik_player_dlg.h"
 #include "platform/headless/avi_header.h"
 #include "platform/headless/headless_backend.h"
@@ -41,9 +41,9 @@ static void BM_OrdinaryTick(benchmark::State& state) {
     player.videoScreen->Play();
     backend.Advance(30250);  // ticks up to 30 s; the clock stands still from here
     player.KillTimer(1);
-    PlaybackClock.graphNeedsRedraw = 0;
+    PlaybackClock.GraphRedrawn();
     for (auto _ : state) {
-      PlaybackClock.graphHalfSecond = 60;
+      PlaybackClock.SeekToSecond(30);  // where the clock stands: each tick steps the graph the same way
       player.RunTick();
     }
   }

@@ -1,4 +1,4 @@
-#include "recordings/clip_list_dlg.h"
+#include "clip_list/clip_list_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/app_messages.h"
-#include "app/playback_clock.h"
+#include "playback/playback_clock.h"
 #include "platform/headless/headless_list_view.h"
 #include "playback/screen_dlg.h"
 #include "tests/support/player_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/config_path.h"
+#include "device/config_path.h"
 
 std::string configPath;
 

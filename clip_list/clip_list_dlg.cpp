@@ -1,13 +1,12 @@
-#include "recordings/clip_list_dlg.h"
+#include "clip_list/clip_list_dlg.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/app_messages.h"
-#include "app/playback_clock.h"
-#include "app/zelvik_player_dlg.h"
+#include "clip_list/clip_list_host.h"
+#include "clip_list/clip_list_messages.h"
 #include "platform/file_choosers.h"
 #include "platform/resources.h"
 #include "playback/screen_dlg.h"
@@ -40,7 +39,7 @@ std::time_t LastWriteTime(const std::string& path) {
 
 }  // namespace
 
-CListDlg::CListDlg(CZelvikPlayerDlg& owner) : Dialog(kTemplateSize), mainWindow(owner) {}
+CListDlg::CListDlg(ClipListHost& listHost) : Dialog(kTemplateSize), host(listHost) {}
 
 CListDlg::~CListDlg() { Destroy(); }
 
@@ -139,15 +138,15 @@ void CListDlg::RefillListView() {
 }
 
 void CListDlg::CloseEngine() {
-  mainWindow.videoScreen->Show(false);
-  mainWindow.videoScreen->Close();
+  host.VideoScreen().Show(false);
+  host.VideoScreen().Close();
 }
 
 void CListDlg::OnClipClicked(int row) {
   if (row < 0 || row == selectedIndex || row >= itemCount) return;
   CloseEngine();
   selectedIndex = row;
-  if (OpenRow(row, true)) mainWindow.ShowTransportFaces(CZelvikPlayerDlg::Faces::Paused);
+  if (OpenRow(row, true)) host.ShowPausedFaces();
 }
 
 void CListDlg::OnClipDoubleClicked(int row) {
@@ -160,22 +159,15 @@ void CListDlg::OnClipDoubleClicked(int row) {
   }
   CloseEngine();
   selectedIndex = row;
-  mainWindow.videoScreen->OpenClip(records[row]->filePath);
-  PlayOpenClip();
+  host.VideoScreen().OpenClip(records[row]->filePath);
+  host.PlayOpenedClip();
 }
 
 void CListDlg::OnTimer(int id) {
   if (id != TIMER_PENDING_PLAY) return;
   KillTimer(TIMER_PENDING_PLAY);
-  PlayOpenClip();
+  host.PlayOpenedClip();
   pendingPlay = 0;
-}
-
-void CListDlg::PlayOpenClip() {
-  mainWindow.KillTimer(TIMER_TICK);
-  mainWindow.videoScreen->Play();
-  mainWindow.SetTimer(TIMER_TICK, PlaybackClock.tickPeriodMs);
-  mainWindow.ShowTransportFaces(CZelvikPlayerDlg::Faces::Playing);
 }
 
 void CListDlg::SelectRowInView(int row) {
@@ -188,16 +180,17 @@ void CListDlg::SelectRowInView(int row) {
 // a listed file that is gone opens nothing and the video screen stays hidden.
 bool CListDlg::OpenRow(int row, bool preview) {
   const std::string& path = records[row]->filePath;
+  CScreenDlg& engine = host.VideoScreen();
   if (!FileExists(path)) {
-    mainWindow.videoScreen->Show(false);
+    engine.Show(false);
     return false;
   }
-  mainWindow.clipLengthCode = KindOfRow(row);
-  mainWindow.videoScreen->Show(true);
+  host.SetClipLengthCode(KindOfRow(row));
+  engine.Show(true);
   if (preview) {
-    mainWindow.videoScreen->OpenClipAndPreview(path);
+    engine.OpenClipAndPreview(path);
   } else {
-    mainWindow.videoScreen->OpenClip(path);
+    engine.OpenClip(path);
   }
   return true;
 }

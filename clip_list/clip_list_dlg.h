@@ -8,10 +8,10 @@
 
 #include "platform/dialog.h"
 #include "platform/list_view.h"
-#include "recordings/file_list.h"
+#include "clip_list/file_list.h"
 #include "recordings/recording_kinds.h"
 
-class CZelvikPlayerDlg;
+class ClipListHost;
 
 // The folder the folder chooser starts at: the root, then the last folder chosen.
 extern std::string currentFolder;
@@ -22,7 +22,7 @@ extern std::string currentFolder;
 // clip.
 class CListDlg : public platform::Dialog, private platform::ListViewEvents {
  public:
-  explicit CListDlg(CZelvikPlayerDlg& mainWindow);
+  explicit CListDlg(ClipListHost& host);
   ~CListDlg() override;
 
   void ScanFolder();
@@ -47,7 +47,7 @@ class CListDlg : public platform::Dialog, private platform::ListViewEvents {
   // The recording kind of a row of the listed folder (0 where the table has none).
   int KindOfRow(int row) const;
 
-  CZelvikPlayerDlg& mainWindow;
+  ClipListHost& host;
   std::int32_t selectedIndex = -1;
   std::int32_t pendingPlay = 0;
   std::vector<std::unique_ptr<CFileList>> records;
@@ -68,7 +68,6 @@ class CListDlg : public platform::Dialog, private platform::ListViewEvents {
   void OnRowClicked(int row) override { OnClipClicked(row); }
   void OnRowDoubleClicked(int row) override { OnClipDoubleClicked(row); }
   bool OpenRow(int row, bool preview);
-  void PlayOpenClip();
   void SelectRowInView(int row);
   void CloseEngine();
 };

@@ -1,0 +1,8 @@
+// The map view's part in playback: it follows the open clip's position.
+#include "app/zelvik_player_dlg.h"
+
+void CZelvikPlayerDlg::PrepareMapsForClip() {}
+
+void CZelvikPlayerDlg::ShowMapsForNewClip() {}
+
+void CZelvikPlayerDlg::UpdateMapsForSecond(int) {}
