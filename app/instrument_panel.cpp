@@ -3,7 +3,9 @@
 // recording's tables.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/zelvik_player_dlg.h"
 #include "device/device_config.h"
@@ -44,7 +46,16 @@ const GpsSample& GpsAt(int second) { return RecordingTrack.gps[std::clamp(second
 
 float Axis(const GSensorSample& s, int axis) { return axis == 0 ? s.x : axis == 1 ? s.y : s.z; }
 
-int GraphY(float g) { return static_cast<int>(93.0 - static_cast<double>(g) * 24.0); }
+// Rows far beyond the panel stand for values off the scale: a line towards them
+// still leaves the panel where it should, and no pixel arithmetic can overflow.
+constexpr double kFarRow = 10000.0;
+
+// The row of a value: 0 g on row 93, 24 rows per g, truncated. A corrupt data
+// file can hold any float; one that is not a number has no row.
+std::optional<int> GraphY(float g) {
+  if (std::isnan(g)) return std::nullopt;
+  return static_cast<int>(std::clamp(93.0 - static_cast<double>(g) * 24.0, -kFarRow, kFarRow));
+}
 
 }  // namespace
 
@@ -57,9 +68,10 @@ void CZelvikPlayerDlg::DrawGraphSegment(platform::DrawContext& dc, int sample) {
   int step = GraphStep();
   const GSensorSample& from = GSensorAt(sample - 1);
   const GSensorSample& to = GSensorAt(sample);
-  for (int axis = 0; axis < 3; ++axis)
-    dc.Line(kGraphLeft + (sample - 1) * step, GraphY(Axis(from, axis)), kGraphLeft + sample * step,
-            GraphY(Axis(to, axis)), kAxisColours[axis]);
+  for (int axis = 0; axis < 3; ++axis) {
+    std::optional<int> y0 = GraphY(Axis(from, axis)), y1 = GraphY(Axis(to, axis));
+    if (y0 && y1) dc.Line(kGraphLeft + (sample - 1) * step, *y0, kGraphLeft + sample * step, *y1, kAxisColours[axis]);
+  }
 }
 
 void CZelvikPlayerDlg::DrawGraphValues(int sample) {
@@ -78,8 +90,8 @@ void CZelvikPlayerDlg::RedrawWholeGraph() {
   {
     platform::DrawContext dc = graphPanel->GetDC();
     dc.Copy(0, 0, 340, 166, *graphBackgroundBitmap);
-    // The curve ends with the tables and with the time axis, whatever the position says.
-    int last = std::min({PlaybackClock.graphHalfSecond, kGraphWidth / GraphStep(), kLastGSensorSample});
+    // The curve ends with the table, whatever the position says.
+    int last = std::min(PlaybackClock.graphHalfSecond, kLastGSensorSample);
     for (int i = 1; i <= last; ++i) DrawGraphSegment(dc, i);
   }
   graphPanel->Show(true);
@@ -94,7 +106,8 @@ void CZelvikPlayerDlg::StepGraph() {
     platform::DrawContext dc = graphPanel->GetDC();
     if (h == 0) {
       const GSensorSample& first = GSensorAt(0);
-      for (int axis = 0; axis < 3; ++axis) dc.SetPixel(kGraphLeft, GraphY(Axis(first, axis)), kAxisColours[axis]);
+      for (int axis = 0; axis < 3; ++axis)
+        if (std::optional<int> y = GraphY(Axis(first, axis))) dc.SetPixel(kGraphLeft, *y, kAxisColours[axis]);
     } else if (h == 1 || h == 2) {
       DrawGraphSegment(dc, h);
     } else if (h < samples) {

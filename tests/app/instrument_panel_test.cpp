@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "app/app_messages.h"
@@ -72,6 +73,41 @@ TEST_F(PanelTest, TicksDrawTheCurveUpToThePreviousTickAndWrapAtTheEndOfTheScale)
   player->RunTick();
   EXPECT_EQ(PlaybackClock.graphHalfSecond, 0);
   EXPECT_FALSE(ColumnHas(52 + 2 * 8, kZ));
+}
+
+TEST_F(PanelTest, TheWholeCurveOfALongerClipIsBoundByTheTableNotTheTimeAxis) {
+  // A 100-second clip of the 60-second class, redrawn at second 70 (140 half seconds),
+  // then at a position far past the table, which draws what the table holds.
+  Open(100.0, 0, {GpsLine{}}, std::vector<GLine>(240, GLine{0.0, 0.0, 1.0}));
+  for (int halfSecond : {140, 1000}) {
+    PlaybackClock.graphHalfSecond = halfSecond;
+    player->RedrawWholeGraph();
+    RunPending();
+    EXPECT_TRUE(ColumnHas(52 + 2 * 139, kZ)) << halfSecond;
+  }
+}
+
+TEST_F(PanelTest, ExtremeAndBrokenGValuesAreDrawnSafely) {
+  // A corrupt data file can hold any float: far off the scale, infinite, or not a number.
+  std::vector<GLine> g(240);
+  for (int i = 0; i < 240; ++i) {
+    bool odd = i % 2 == 1;
+    g[i] = GLine{odd ? 1e30 : 0.0, odd ? -INFINITY : 0.0, odd ? NAN : 1.0};
+  }
+  Open(60.3, 0, {GpsLine{}}, g);
+  PlaybackClock.graphHalfSecond = 20;
+  player->RedrawWholeGraph();
+  Click(player->playButton);
+  Advance(3000);  // the incremental steps meet the same values
+  Click(player->pauseButton);
+  PlaybackClock.graphHalfSecond = 20;
+  player->RedrawWholeGraph();
+  RunPending();
+  // Off the scale runs to the panel's edge; a value that is not a number draws nothing.
+  EXPECT_TRUE(ColumnHas(52, kX));
+  EXPECT_EQ(GraphPixel(52, 30), kX);
+  EXPECT_EQ(GraphPixel(52, 165), kY);
+  for (int x = 52; x < 52 + 2 * 20; ++x) EXPECT_FALSE(ColumnHas(x, kZ)) << x;
 }
 
 TEST_F(PanelTest, SpeedShowsThreeDigitsInKilometresOrMiles) {
