@@ -32,6 +32,14 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// Paths compare as the camera's own software compares them: unit by unit, with
+// the folder separator standing where the backslash (0x5C) stands in the order.
+bool PathLess(std::string_view a, std::string_view b) {
+  auto unit = [](char c) { return static_cast<unsigned char>(c == '/' ? '\\' : c); };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [&](char x, char y) { return unit(x) < unit(y); });
+}
+
 std::time_t LastWriteTime(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? info.st_mtime : 0;
@@ -120,7 +128,7 @@ int CListDlg::InsertSorted(std::unique_ptr<CFileList> record) {
   // Rows are always in path order, so the first not-less path is found by halving.
   auto at = std::lower_bound(records.begin(), records.end(), record->filePath,
                              [](const std::unique_ptr<CFileList>& listed, const std::string& path) {
-                               return listed->filePath < path;
+                               return PathLess(listed->filePath, path);
                              });
   int row = static_cast<int>(at - records.begin());
   records.insert(at, std::move(record));

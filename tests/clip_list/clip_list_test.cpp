@@ -105,6 +105,15 @@ TEST_F(ClipListTest, AFolderListedTwiceListsEachClipTwiceSideBySide) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"A.avi", "A.avi", "C.avi", "C.avi"}));
 }
 
+TEST_F(ClipListTest, ClipsOfSeveralFoldersSortAsTheCameraSortsPathsWithBackslashes) {
+  // With a backslash (0x5C) between folder and name, 100A comes before 10 and 10 before 1; a '/' (0x2F) gives the reverse.
+  for (const char* folder : {"1", "10", "100A"}) MakeClip(std::string("DCIM/") + folder + "/x.avi", 10);
+  for (const char* folder : {"1", "10", "100A"}) List().ListFolder(Folder(folder));
+  std::vector<std::string> folders;
+  for (const auto& record : List().records) folders.push_back(fs::path(record->filePath).parent_path().filename());
+  EXPECT_EQ(folders, (std::vector<std::string>{"100A", "10", "1"}));
+}
+
 TEST_F(ClipListTest, AClickOpensTheClipWithItsFirstPictureAndItsKind) {
   MakeClip("DCIM/00000/PRK_0001_20261210_083000.avi", 120.3);
   WriteRecinfo({3});
