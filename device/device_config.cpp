@@ -11,14 +11,11 @@
 #include <memory>
 
 #include "device/config_path.h"
+#include "platform/regular_file.h"
 
 DeviceConfig deviceConfig{};
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Whether something exists at the path; an answer we cannot get counts as yes,
 // so that a file we merely cannot see is never replaced.
@@ -56,7 +53,7 @@ void SetDeviceConfigDefaults(DeviceConfig& record) {
 
 bool ReadDeviceConfigFile(DeviceConfig& record) {
   std::memset(&record, 0, sizeof record);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(configPath.c_str(), "rb"));
+  platform::UniqueFile file = platform::OpenRegularFileForReading(configPath);
   if (!file) return false;
   DeviceConfig read{};
   std::size_t count = std::fread(&read, 1, sizeof read, file.get());

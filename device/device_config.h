@@ -32,8 +32,8 @@ extern DeviceConfig deviceConfig;
 void SetDeviceConfigDefaults(DeviceConfig& record);
 
 // Zeroes the record, then reads up to 80 bytes of configPath into it (a shorter
-// file leaves the rest zero). False when the file cannot be opened or read; the
-// record is then all zero.
+// file leaves the rest zero). False when the file cannot be opened or read, or
+// is no regular file (a folder, a FIFO, a device); the record is then all zero.
 bool ReadDeviceConfigFile(DeviceConfig& record);
 
 // Brings deviceConfig up to date with config.sys, creating the file with the

@@ -1,8 +1,9 @@
 #include "recordings/recording_kinds.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 namespace {
 constexpr std::size_t kHeaderBytes = 12;
@@ -11,13 +12,12 @@ constexpr std::size_t kHeaderBytes = 12;
 void ReadRecordingKindsFile(const std::string& path, std::span<std::uint8_t, kRecordingKindEntries> kinds) {
   std::fill(kinds.begin(), kinds.end(), std::uint8_t{0});
 
-  std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return;
+  platform::UniqueFile file = platform::OpenRegularFileForReading(path);
+  if (!file) return;
 
   // Words past the 3000th are never used, so the read stops there.
   std::vector<unsigned char> bytes(kHeaderBytes + 2 * kRecordingKindEntries);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  const auto size = static_cast<std::size_t>(file.gcount());
+  const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file.get());
   if (size <= kHeaderBytes) return;
 
   const std::size_t count = std::min((size - kHeaderBytes) / 2, kRecordingKindEntries);

@@ -12,5 +12,6 @@
 inline constexpr std::size_t kRecordingKindEntries = 3000;
 
 // Fills `kinds` from the file at `path`: all zero first, then one entry per word
-// the file holds, at most 3000. A missing or empty file leaves them all zero.
+// the file holds, at most 3000. A missing or empty file, or one that is no
+// regular file, leaves them all zero.
 void ReadRecordingKindsFile(const std::string& path, std::span<std::uint8_t, kRecordingKindEntries> kinds);

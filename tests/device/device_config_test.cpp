@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/config_path.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +143,20 @@ TEST_F(DeviceConfigTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(LoadDeviceConfig(), 0);
   EXPECT_TRUE(fs::is_directory(path_));
   EXPECT_EQ(FileBytes(path_ / "inside"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(Bytes(deviceConfig), kDefaultRecord);
+}
+
+TEST_F(DeviceConfigTest, ASpecialFileInPlaceOfTheConfigurationIsUnreadableAndLeftAlone) {
+  int loaded = -1;
+  bool read = true;
+  EXPECT_TRUE(FinishesWithoutWaitingOnFifo(path_.string(), [&] {
+    loaded = LoadDeviceConfig();
+    DeviceConfig record;
+    read = ReadDeviceConfigFile(record);
+  }));
+  EXPECT_EQ(loaded, 0);
+  EXPECT_FALSE(read);
+  EXPECT_TRUE(fs::is_fifo(path_));
   EXPECT_EQ(Bytes(deviceConfig), kDefaultRecord);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/recordings/scratch_dir.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ TEST_F(RecordingKindsTest, StopsAt3000Entries) {
   EXPECT_EQ(kinds[0], 2);
   EXPECT_EQ(kinds[2998], 2);
   EXPECT_EQ(kinds[2999], 3);
+}
+
+TEST_F(RecordingKindsTest, ASpecialFileInPlaceOfRecinfoGivesNoKinds) {
+  const std::string fifo = (dir.Path() / "recinfo.bin").string();
+  EXPECT_TRUE(FinishesWithoutWaitingOnFifo(fifo, [&] { ReadRecordingKindsFile(fifo, kinds); }));
+  for (std::size_t k = 0; k < kinds.size(); ++k) ASSERT_EQ(kinds[k], 0) << k;
 }
 
 }  // namespace
