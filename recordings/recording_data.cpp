@@ -1,12 +1,11 @@
 #include "recordings/recording_data.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <string_view>
-#include <system_error>
 
+#include "platform/regular_file.h"
 #include "recordings/c_number.h"
 
 RecordingTables RecordingTrack{};
@@ -14,6 +13,52 @@ RecordingTables RecordingTrack{};
 namespace {
 
 constexpr std::string_view kDat = "dat";
+// A data line is well under 200 bytes; a longer one is no data line.
+constexpr std::size_t kLongestLine = 1024;
+
+// The lines of a data file, each without its line feed. What a line may hold is
+// bounded: an overlong line comes back empty, so that a corrupt file without
+// line ends costs no more memory than a good one.
+class LineReader {
+ public:
+  explicit LineReader(std::FILE* file) : file_(file) {}
+
+  bool Next(std::string& line) {
+    line.clear();
+    bool overlong = false;
+    for (;;) {
+      if (begin_ == end_ && !Fill()) {
+        if (overlong) line.clear();
+        return !line.empty() || overlong;
+      }
+      const char* newline = static_cast<const char*>(std::memchr(begin_, '\n', static_cast<std::size_t>(end_ - begin_)));
+      const char* stop = newline != nullptr ? newline : end_;
+      const std::size_t room = kLongestLine - std::min(line.size(), kLongestLine);
+      const std::size_t length = static_cast<std::size_t>(stop - begin_);
+      if (length > room) overlong = true;
+      line.append(begin_, std::min(length, room));
+      begin_ = stop;
+      if (newline != nullptr) {
+        ++begin_;
+        if (overlong) line.clear();
+        return true;
+      }
+    }
+  }
+
+ private:
+  bool Fill() {
+    const std::size_t got = std::fread(buffer_, 1, sizeof buffer_, file_);
+    begin_ = buffer_;
+    end_ = buffer_ + got;
+    return got > 0;
+  }
+
+  std::FILE* file_;
+  char buffer_[16 * 1024];
+  const char* begin_ = buffer_;
+  const char* end_ = buffer_;
+};
 
 // Field n of a comma-separated line; a field the line does not have is empty.
 std::string_view Field(std::string_view line, int n) {
@@ -67,16 +112,42 @@ void StoreGSensorLine(std::string_view line, GSensorSample& sample) {
   sample.z = static_cast<float>(ReadCDouble(Field(line, 5)));
 }
 
+// Characters of a UTF-8 name: each begins at a byte that is no continuation byte
+// (10xxxxxx), so a byte that belongs to no character counts as one of its own.
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+// The offset just past `count` characters from `from`, or npos when fewer follow.
+std::size_t AfterCharacters(const std::string& text, std::size_t from, std::size_t count) {
+  std::size_t at = from;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (at >= text.size()) return std::string::npos;
+    do ++at;
+    while (at < text.size() && !StartsCharacter(text[at]));
+  }
+  return at;
+}
+
+// The offset where the last `count` characters begin (0 when the text is shorter).
+std::size_t StartOfLastCharacters(const std::string& text, std::size_t count) {
+  std::size_t at = text.size();
+  for (std::size_t n = 0; n < count && at > 0; ++n) {
+    do --at;
+    while (at > 0 && !StartsCharacter(text[at]));
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string DataFilePathFor(const std::string& clipPath) {
   const std::size_t slash = clipPath.rfind('/');
   if (slash == std::string::npos || slash == 0) return {};
-  if (clipPath.size() - (slash + 1) < kDat.size()) return {};  // no three bytes of name to replace
+  const std::size_t nameStart = slash + 1;
+  const std::size_t nameRest = AfterCharacters(clipPath, nameStart, kDat.size());
+  if (nameRest == std::string::npos) return {};  // no three characters of name to replace
 
-  std::string result = clipPath;
-  result.replace(slash + 1, kDat.size(), kDat);
-  result.replace(result.size() - kDat.size(), kDat.size(), kDat);
+  std::string result = clipPath.substr(0, nameStart) + std::string(kDat) + clipPath.substr(nameRest);
+  result.replace(StartOfLastCharacters(result, kDat.size()), std::string::npos, kDat);
   return result;
 }
 
@@ -85,18 +156,16 @@ void LoadRecordingData(const std::string& dataPath) {
   track.gpsCount = 0;
   track.gsensorCount = 0;
 
-  std::error_code error;
-  std::ifstream file;
-  if (!dataPath.empty() && !std::filesystem::is_directory(dataPath, error)) {
-    file.open(dataPath, std::ios::binary);
-  }
-  if (!file.is_open()) {
+  platform::UniqueFile file = platform::OpenRegularFileForReading(dataPath);
+  if (!file) {
     track.loaded = 0;
     return;
   }
 
+  LineReader lines(file.get());
   std::string buffer;
-  while (std::getline(file, buffer)) {
+  // Lines past the tables' capacities are never used, so reading stops once both are full.
+  while ((track.gpsCount < kGpsCapacity || track.gsensorCount < kGSensorCapacity) && lines.Next(buffer)) {
     std::string_view line = buffer;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view first = Field(line, 0);

@@ -38,12 +38,14 @@ struct RecordingTables {
 // 0 upwards and leaves those at and beyond the new counts as they were.
 extern RecordingTables RecordingTrack;
 
-// The data file beside a clip: the first three bytes of the file name and the
-// last three of the path become "dat" (/media/E/clips/abc123.avi gives
-// /media/E/clips/dat123.dat). Empty when the path has no '/' after its first
-// byte or the file name is shorter than three bytes.
+// The data file beside a clip: the first three characters of the file name and
+// the last three of the path become "dat" (/media/E/clips/abc123.avi gives
+// /media/E/clips/dat123.dat); characters, not bytes, of the UTF-8 path. Empty
+// when the path has no '/' after its first byte or the file name is shorter
+// than three characters.
 std::string DataFilePathFor(const std::string& clipPath);
 
-// Reads the data file into RecordingTrack. A file that cannot be opened leaves
-// `loaded` 0, both counts 0 and the entries as they were.
+// Reads the data file into RecordingTrack. A file that cannot be opened (or is
+// no regular file) leaves `loaded` 0, both counts 0 and the entries as they were.
+// A line too long to be a data line is skipped.
 void LoadRecordingData(const std::string& dataPath);

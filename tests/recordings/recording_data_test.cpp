@@ -1,11 +1,13 @@
 #include "recordings/recording_data.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/recordings/scratch_dir.h"
+#include "tests/support/fifo_watchdog.h"
 
 namespace {
 
@@ -172,14 +174,59 @@ TEST_F(RecordingDataTest, UnopenableFileKeepsEntries) {
   EXPECT_EQ(RecordingTrack.gpsCount, 0);
 }
 
+TEST_F(RecordingDataTest, ASpecialFileInTheDataFilesPlaceIsNoDataFile) {
+  Load(GpsLines(5, 7));
+  const std::string fifo = (dir.Path() / "dat_0002.dat").string();
+  EXPECT_TRUE(FinishesWithoutWaitingOnFifo(fifo, [&] { LoadRecordingData(fifo); }));
+  EXPECT_EQ(RecordingTrack.loaded, 0);
+  EXPECT_EQ(RecordingTrack.gps[4].speedKmh, 11);
+}
+
+TEST_F(RecordingDataTest, AnOverlongLineIsSkippedAndTheLinesAfterItAreRead) {
+  // A corrupt file may hold megabytes without a line end: it is no data line.
+  Load("GPS,,,A,,,,,1,0\nGPS,,,A,,,,,2,0" + std::string(4'000'000, ' ') + "9\nGPS,,,A,,,,,3,0\nGsensorData,,,1,2,3\n");
+  EXPECT_EQ(RecordingTrack.loaded, 1);
+  EXPECT_EQ(RecordingTrack.gpsCount, 2);
+  EXPECT_EQ(RecordingTrack.gps[0].speedKmh, 1);
+  EXPECT_EQ(RecordingTrack.gps[1].speedKmh, 3);
+  EXPECT_EQ(RecordingTrack.gsensorCount, 1);
+}
+
+// Bytes this process has read through system calls so far.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+TEST_F(RecordingDataTest, ReadingStopsOnceBothTablesAreFull) {
+  std::string path = dir.Write("dat_0001.dat", GpsLines(kGpsCapacity, 0) + GSensorLines(kGSensorCapacity, 0) +
+                                                   GpsLines(200'000, 500));
+  long long before = BytesRead();
+  LoadRecordingData(path);
+  long long read = BytesRead() - before;
+  EXPECT_EQ(RecordingTrack.gpsCount, kGpsCapacity);
+  EXPECT_EQ(RecordingTrack.gps[kGpsCapacity - 1].speedKmh, kGpsCapacity - 1);
+  EXPECT_LT(read, 1'000'000) << "the file's tail after full tables was read too";
+}
+
 TEST(DataFilePathFor, ReplacesNameStartAndExtension) {
   const std::pair<std::string, std::string> cases[] = {
       {"/media/E/clips/abc123.avi", "/media/E/clips/dat123.dat"},
       {"/media/E/DCIM/00000/NOR_0001_20261210_083000.avi", "/media/E/DCIM/00000/dat_0001_20261210_083000.dat"},
       {"clips/abc123.avi", "clips/dat123.dat"},
-      {"/media/Ü/abc.avi", "/media/Ü/dat.dat"},  // bytes, not characters
+      {"/media/Ü/abc.avi", "/media/Ü/dat.dat"},
       {"/media/E/abc", "/media/E/dat"},
-      {"/media/E/abc.x", "/media/E/dadat"},  // the extension is always the last three bytes
+      {"/media/E/abc.x", "/media/E/dadat"},  // the extension is always the last three characters
+      // Characters, not bytes, of a UTF-8 name; a byte that is no character counts as one.
+      {"/media/E/Čáp_0001.avi", "/media/E/dat_0001.dat"},
+      {"/media/E/abc_0001.aví", "/media/E/dat_0001.dat"},
+      {"/media/E/日本語_1.avi", "/media/E/dat_1.dat"},
+      {"/media/E/\xff\xfe" "abc.avi", "/media/E/datbc.dat"},
+      {"/media/E/Čá", ""},
       // No '/' after the first byte, or a name too short to replace: no data file.
       {"abc123.avi", ""},
       {"/abc123.avi", ""},
