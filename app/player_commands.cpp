@@ -1,4 +1,5 @@
 // What each button of the main window does.
+#include "about/ver_info.h"
 #include "app/zelvik_player_dlg.h"
 #include "clip_list/clip_list_dlg.h"
 #include "playback/playback_clock.h"
@@ -30,6 +31,7 @@ void CZelvikPlayerDlg::OnCommand(int controlId) {
     case 1007: if (clipList) clipList->OpenFileCommand(); break;
     case 1010: if (clipList) clipList->SelectFolder(); break;
     case 1008: if (clipList) clipList->ClearList(); break;
+    case 1014: VersionCommand(); break;
     case 1072: SwitchUnits(true); break;
     case 1073: SwitchUnits(false); break;
     default: break;
@@ -97,6 +99,13 @@ void CZelvikPlayerDlg::StepClipCommand(bool next) {
   RedrawWholeGraph();
   reverseStep = 0;
   PlayOpenedClip();
+}
+
+void CZelvikPlayerDlg::VersionCommand() {
+  CVerInfo dialog;
+  versionDialog = &dialog;
+  dialog.DoModal(this);
+  versionDialog = nullptr;
 }
 
 void CZelvikPlayerDlg::SwitchUnits(bool miles) {

@@ -15,6 +15,7 @@
 
 class CListDlg;
 class CScreenDlg;
+class CVerInfo;
 
 // The main player window: the skin, every button and slider, the video screen,
 // the instrument panel and the clip list. One header; the behaviour is split by
@@ -41,6 +42,8 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   std::unique_ptr<CScreenDlg> speedPanel;
   std::unique_ptr<CScreenDlg> headingPanel;
   std::unique_ptr<CListDlg> clipList;
+  // The version window while it runs.
+  CVerInfo* versionDialog = nullptr;
 
   // Skins and panel pictures, loaded in set-up.
   const platform::Bitmap* backgroundBitmap = nullptr;
@@ -138,4 +141,5 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   void BackPauseCommand();
   void StepClipCommand(bool next);
   void SwitchUnits(bool miles);
+  void VersionCommand();
 };

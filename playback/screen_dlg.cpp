@@ -4,8 +4,10 @@
 
 #include "controls/bitmap_slider.h"
 #include "playback/engine_host.h"
+#include "playback/mclick_pop.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_messages.h"
+#include "playback/screen_pop.h"
 #include "recordings/recording_data.h"
 
 namespace {
@@ -80,6 +82,11 @@ void CScreenDlg::OpenVideo(const std::string& path, bool preview) {
   mediaPosition = graph;
   mediaEvent = graph;
   basicAudio = graph;
+  if (clipWindow != videoHost && fullScreenView != nullptr) {
+    // The clip plays on inside the open view, whose layer takes the new graph.
+    fullScreenView->doubleClickLayer->mediaControl = mediaControl;
+    fullScreenView->doubleClickLayer->windowlessControl = windowlessControl;
+  }
   mediaEvent->SetNotifyWindow(this, WM_GRAPH_NOTIFY);
   if (preview) Play();
   PlaybackClock.Rewind();
@@ -218,6 +225,46 @@ void CScreenDlg::RepaintVideo() {
 std::vector<std::uint8_t> CScreenDlg::CaptureCurrentFrame() {
   if (!windowlessControl) return {};
   return windowlessControl->CurrentImage();
+}
+
+void CScreenDlg::OpenFullScreen() {
+  if (!mediaControl) return;
+  mediaControl->Pause();
+  platform::Size native;
+  if (windowlessControl && windowlessControl->NativeVideoSize(native)) {
+    std::erase_if(views_, [](const std::unique_ptr<CScreenPop>& view) { return !view->IsCreated(); });
+    auto view = std::make_unique<CScreenPop>(*this);
+    if (view->CreateModeless(this, false)) {
+      view->Move(CScreenPop::kBounds);
+      view->Show(true);
+      fullScreenView = view.get();
+      clipWindow = &view->PictureWindow();
+      views_.push_back(std::move(view));
+      windowlessControl->SetVideoWindow(clipWindow);
+      UpdateVideoPosition();
+    }
+  }
+  if (state == Playing) mediaControl->Run();
+}
+
+void CScreenDlg::CloseFullScreen(CScreenPop& view) { CloseFullScreen(view, mediaControl, windowlessControl); }
+
+void CScreenDlg::CloseFullScreen(CScreenPop& view, const std::shared_ptr<platform::MediaGraph>& control,
+                                 const std::shared_ptr<platform::MediaGraph>& renderer) {
+  if (control) {
+    control->Pause();
+    clipWindow = videoHost;
+    if (renderer) {
+      renderer->SetVideoWindow(VideoTarget());
+      UpdateVideoPosition();
+    }
+    if (state == Playing) control->Run();
+  }
+  view.SendClose();
+}
+
+void CScreenDlg::ViewClosed(CScreenPop& view) {
+  if (fullScreenView == &view) fullScreenView = nullptr;
 }
 
 platform::LParam CScreenDlg::OnMessage(platform::MessageId id, platform::WParam, platform::LParam) {

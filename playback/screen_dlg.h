@@ -9,6 +9,7 @@
 #include "platform/media_graph.h"
 
 class EngineHost;
+class CScreenPop;
 
 // The playback engine: decodes a clip in a media graph and shows its pictures
 // over the main window's video host. The same window class also serves as a
@@ -46,6 +47,15 @@ class CScreenDlg : public platform::Dialog {
   void RepaintVideo();
   std::vector<std::uint8_t> CaptureCurrentFrame();
   void UpdateVideoPosition();
+  // Moves the picture into a new full-screen view, and back into the main
+  // window; playback carries on across both moves. The view's double-click
+  // layer closes it with its own copies of the media control and renderer.
+  void OpenFullScreen();
+  void CloseFullScreen(CScreenPop& view);
+  void CloseFullScreen(CScreenPop& view, const std::shared_ptr<platform::MediaGraph>& control,
+                       const std::shared_ptr<platform::MediaGraph>& renderer);
+  // A view went: it is no longer the last one created.
+  void ViewClosed(CScreenPop& view);
   // Releases the graph's roles, each in turn.
   void Teardown();
 
@@ -63,7 +73,12 @@ class CScreenDlg : public platform::Dialog {
   std::int32_t volume = 0;
   double rate = 0.0;
   std::int32_t stopPending = 0;
+  // The window the pictures go to: the video host (pictures meant for it are
+  // drawn into the engine's own window, which lies over it), or the picture
+  // layer of the full-screen view while one is open.
   platform::Window* clipWindow = nullptr;
+  // The last full-screen view created, while it is open.
+  CScreenPop* fullScreenView = nullptr;
 
   // The graph and its roles, each a counted reference to the graph (as separate
   // interfaces of one graph would be): released one by one, the last release
@@ -81,13 +96,15 @@ class CScreenDlg : public platform::Dialog {
   bool OnEraseBackground(platform::DrawContext& dc) override;
   bool PreTranslateKey(platform::Key key) override;
   void OnTimer(int id) override;
+  void OnLButtonDblClk(platform::Point) override { OpenFullScreen(); }
   platform::LParam OnMessage(platform::MessageId id, platform::WParam w, platform::LParam l) override;
 
  private:
   void OpenVideo(const std::string& path, bool preview);
   void BuildGraph();
   void LoadClipData(const std::string& path);
-  // The window the pictures go to: the engine's own window lies over the video
-  // host, so pictures meant for the host are drawn into it.
   platform::Window* VideoTarget();
+
+  // The full-screen views made so far; a closed one is freed when the next opens.
+  std::vector<std::unique_ptr<CScreenPop>> views_;
 };
