@@ -122,6 +122,41 @@ TEST_F(MapServiceTest, WhatIsNotATilePictureIsNotKept) {
   EXPECT_EQ(server.Requests(), 2);
 }
 
+TEST_F(MapServiceTest, ATileTheBrowserGaveUpOnDoesNoHarm) {
+  // Warnings and criticals of GLib and libsoup fail this test.
+  const GLogLevelFlags fatal =
+      g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
+  StandInTileServer server;
+  server.Hold();
+  settings_.tileUrlTemplate = server.UrlTemplate();
+  StartService();
+
+  SoupSession* browser = soup_session_new();
+  GCancellable* giveUp = g_cancellable_new();
+  SoupMessage* request = soup_message_new(SOUP_METHOD_GET, TileUrl(kHome.zoom, kHome.x, kHome.y).c_str());
+  bool ended = false;
+  soup_session_send_and_read_async(
+      browser, request, G_PRIORITY_DEFAULT, giveUp,
+      +[](GObject* session, GAsyncResult* result, gpointer flag) {
+        GError* error = nullptr;
+        if (GBytes* body = soup_session_send_and_read_finish(SOUP_SESSION(session), result, &error)) g_bytes_unref(body);
+        g_clear_error(&error);
+        *static_cast<bool*>(flag) = true;
+      },
+      &ended);
+  ASSERT_TRUE(loopback::RunUntil([&] { return server.Requests() == 1; }));
+  g_cancellable_cancel(giveUp);
+  ASSERT_TRUE(loopback::RunUntil([&] { return ended; }));
+  g_object_unref(browser);
+
+  server.Release();
+  EXPECT_EQ(loopback::Get(TileUrl(kHome.zoom, kHome.x, kHome.y)).body,
+            StandInTileServer::TilePicture(kHome.zoom, kHome.x, kHome.y));
+  g_object_unref(request);
+  g_object_unref(giveUp);
+  g_log_set_always_fatal(fatal);
+}
+
 TEST(TileFetcher, ATileOnItsWayIsNotAskedForAgain) {
   StandInTileServer server;
   map_service::TileFetcher fetcher({server.UrlTemplate(), "test"});
