@@ -1,7 +1,5 @@
 #include "platform/map_service/tile_images.h"
 
-#include <cairo.h>
-
 namespace map_service {
 namespace {
 
@@ -10,22 +8,27 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::string DrawBlankTile() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 256);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 0xdd / 255.0, 0xdd / 255.0, 0xdd / 255.0);  // the map's own background
-  cairo_paint(cr);
-  cairo_destroy(cr);
+}  // namespace
+
+std::string EncodePng(cairo_surface_t* surface) {
   std::string png;
   cairo_surface_write_to_png_stream(surface, Append, &png);
+  return png;
+}
+
+std::string SolidTilePng(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 256);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, red / 255.0, green / 255.0, blue / 255.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string png = EncodePng(surface);
   cairo_surface_destroy(surface);
   return png;
 }
 
-}  // namespace
-
 const std::string& BlankTilePng() {
-  static const std::string png = DrawBlankTile();
+  static const std::string png = SolidTilePng(0xdd, 0xdd, 0xdd);  // the map's own background
   return png;
 }
 

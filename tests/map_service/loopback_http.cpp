@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "tests/map_service/tile_fixtures.h"
+#include "platform/map_service/tile_images.h"
 
 namespace loopback {
 namespace {
@@ -94,7 +94,7 @@ std::string StandInTileServer::UrlTemplate() const {
 }
 
 std::string StandInTileServer::TilePicture(int zoom, int x, int y) {
-  return tile_fixtures::SolidPng(static_cast<std::uint8_t>(40 * zoom), static_cast<std::uint8_t>(x * 7),
+  return map_service::SolidTilePng(static_cast<std::uint8_t>(40 * zoom), static_cast<std::uint8_t>(x * 7),
                                  static_cast<std::uint8_t>(y * 11));
 }
 

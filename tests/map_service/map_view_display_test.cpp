@@ -18,6 +18,7 @@
 #include "platform/map_service/map_service.h"
 #include "tests/map_service/loopback_http.h"
 #include "tests/map_service/map_page_text.h"
+#include "platform/map_service/tile_images.h"
 #include "tests/map_service/tile_fixtures.h"
 
 namespace {
@@ -109,7 +110,7 @@ class MapViewTest : public ::testing::Test {
       for (std::int64_t x = homeX - kTileRadius; x <= homeX + kTileRadius; ++x) {
         const Rgb c = TileColour(x, y);
         tiles.push_back({{kZoom, x, y},
-                         tile_fixtures::SolidPng(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                         map_service::SolidTilePng(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
                                                  static_cast<std::uint8_t>(c.b))});
       }
     }

@@ -21,9 +21,9 @@ constexpr TileAddress kEast{14, 13980, 6340};
 TEST_F(MapServiceTest, OfflineFileTilesAreServedByteForByteBeforeAnyOther) {
   // Rows counted from the south: (3, 2, 1) and (3, 2, 6) trade places in the file.
   const std::vector<tile_fixtures::Tile> tiles = {
-      {{3, 2, 1}, tile_fixtures::SolidPng(200, 30, 30)},
-      {{3, 2, 6}, tile_fixtures::SolidPng(30, 30, 200)},
-      {{19, 524287, 0}, tile_fixtures::SolidPng(30, 200, 30)},
+      {{3, 2, 1}, map_service::SolidTilePng(200, 30, 30)},
+      {{3, 2, 6}, map_service::SolidTilePng(30, 30, 200)},
+      {{19, 524287, 0}, map_service::SolidTilePng(30, 200, 30)},
       {{0, 0, 0}, std::string("\xff\xd8\xff\xe0 a jpeg tile", 16)},
   };
   tile_fixtures::WriteMbTiles(Path("offline.mbtiles"), tiles);

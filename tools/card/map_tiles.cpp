@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/map_service/mbtiles.h"
+#include "platform/map_service/tile_images.h"
 
 namespace card {
 namespace {
@@ -69,11 +70,6 @@ void StrokeRoad(cairo_t* cr, double width, const Colour& surface, const Colour& 
   cairo_stroke(cr);
 }
 
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 std::string DrawTile(const TileAddress& tile, const std::vector<std::vector<RoutePoint>>& routes, const Area& area) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTileSize, kTileSize);
   cairo_t* cr = cairo_create(surface);
@@ -112,8 +108,7 @@ std::string DrawTile(const TileAddress& tile, const std::vector<std::vector<Rout
   StrokeRoad(cr, RoadWidth(tile.zoom), kRoad, kRoadEdge);
 
   cairo_destroy(cr);
-  std::string png;
-  cairo_surface_write_to_png_stream(surface, Append, &png);
+  std::string png = map_service::EncodePng(surface);
   cairo_surface_destroy(surface);
   return png;
 }
