@@ -45,10 +45,9 @@ class TileFetcher {
   // it or cannot be reached. `done` may run before Fetch returns.
   void Fetch(const TileAddress& tile, Done done);
 
-  std::string UrlOf(const TileAddress& tile) const;
-
  private:
   struct Request;
+  std::string UrlOf(const TileAddress& tile) const;
   static void OnAnswer(GObject* source, GAsyncResult* result, gpointer data);
   void Finish(Request& request, std::optional<Fetched> tile);
 

@@ -261,6 +261,8 @@ TEST_F(MapViewTest, TilesAndPinAtTheCentreThenMovedByMoveMap) {
   LoadPage("37.392049", "126.958955");
   WaitForTiles();
   ASSERT_EQ(Call("return typeof moveMap + ' ' + map.getZoom();"), "function 14");
+  EXPECT_EQ(Call("return document.querySelector('.leaflet-control-attribution').textContent;"),
+            "\u00a9 OpenStreetMap contributors");
 
   const GlobalPixel home = Project(kHomeLatitude, kHomeLongitude);
   GlobalPixel origin = Origin(home);
@@ -289,6 +291,9 @@ TEST_F(MapViewTest, TilesAndPinAtTheCentreThenMovedByMoveMap) {
   ASSERT_GT(oldX, 40);
   const Rgb under = TileColour(static_cast<std::int64_t>(home.x / 256), static_cast<std::int64_t>((home.y - 12) / 256));
   EXPECT_TRUE(Near(picture.At(oldX, oldY - 12), under, 3)) << picture.At(oldX, oldY - 12);
+
+  // What the page's onunload calls.
+  EXPECT_EQ(Call("GUnload(); return document.querySelectorAll('.leaflet-tile').length;"), "0");
   EXPECT_EQ(messages_.str(), "");
 }
 

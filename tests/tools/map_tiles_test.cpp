@@ -116,6 +116,10 @@ TEST(DemoMapTiles, AnOfflineTileFileWithTheDrivesRoadsAndOnlyTheirSurroundings) 
   EXPECT_FALSE(tiles->Tile({card::kMapMinZoom - 1, 0, 0}));
   EXPECT_LT(fs::file_size(path), 2u * 1024 * 1024);
   tiles.reset();
+
+  // A card whose one drive never leaves the tunnel has no map, not the last card's.
+  EXPECT_EQ(card::WriteMapTiles(path, card::PlanCard({1, 1, 1}), report), "");
+  EXPECT_FALSE(fs::exists(path));
   fs::remove_all(folder);
 }
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <set>
 
@@ -155,7 +156,12 @@ std::string WriteMapTiles(const std::string& path, const std::vector<PlannedClip
       }
     }
   }
-  if (tiles.empty()) return "no drive has a position to draw a map of";
+  if (tiles.empty()) {  // drives too short to leave the tunnel: no map, and none of an earlier card
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    report << "  no map tiles: no drive has a position\n";
+    return {};
+  }
 
   const RoutePoint centre{(area.southWest.latitude + area.northEast.latitude) / 2,
                           (area.southWest.longitude + area.northEast.longitude) / 2};

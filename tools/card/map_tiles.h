@@ -27,8 +27,9 @@ struct RoutePoint {
 // Each clip's drive as its GPS lines give it, seconds without a fix left out.
 std::vector<std::vector<RoutePoint>> PlannedRoutes(const std::vector<PlannedClip>& clips);
 
-// Writes the tile file of `clips`' drives to `path`; says how many tiles on
-// `report`. Gives the empty string on success, otherwise what went wrong.
+// Writes the tile file of `clips`' drives to `path` (none when no drive has a
+// position); says how many tiles on `report`. Gives the empty string on
+// success, otherwise what went wrong.
 std::string WriteMapTiles(const std::string& path, const std::vector<PlannedClip>& clips, std::ostream& report);
 
 }  // namespace card
