@@ -55,11 +55,14 @@ MbTilesWriter::MbTilesWriter(SqliteDb db)
 
 std::unique_ptr<MbTilesWriter> MbTilesWriter::Create(const std::string& path, const MbTilesMetadata& metadata,
                                                      std::string& error) {
-  std::error_code removeError;
-  std::filesystem::remove(path, removeError);
-  if (removeError) {
-    error = removeError.message();
-    return nullptr;
+  // A journal left by an earlier write that broke off must not be played into the new file.
+  for (const std::string& old : {path, path + "-journal"}) {
+    std::error_code removeError;
+    std::filesystem::remove(old, removeError);
+    if (removeError) {
+      error = removeError.message();
+      return nullptr;
+    }
   }
   SqliteDb db = OpenSqlite(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
   if (!db) return nullptr;
