@@ -79,6 +79,8 @@ class DemoCardTest : public ::testing::Test {
 TEST_F(DemoCardTest, LaysOutTheCardItReports) {
   const std::string log = ReadAll(*root_ / "maker.log");
   EXPECT_TRUE(fs::is_regular_file(Dcim() + "/recinfo.bin"));
+  EXPECT_TRUE(fs::is_regular_file(Card() / "map-tiles.mbtiles"));
+  EXPECT_NE(log.find("map-tiles.mbtiles"), std::string::npos);
   for (const card::PlannedClip& clip : *clips_) {
     SCOPED_TRACE(clip.clipName);
     EXPECT_NE(log.find(clip.clipName), std::string::npos);

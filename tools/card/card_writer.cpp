@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/card/clip_encoder.h"
+#include "tools/card/map_tiles.h"
 
 namespace card {
 namespace {
@@ -101,7 +102,7 @@ std::string MakeCard(const std::string& outDir, const CardOptions& options, int 
     report << line;
   }
   report << "  DCIM/recinfo.bin  " << recinfo.size() << " bytes\n";
-  return {};
+  return WriteMapTiles(outDir + "/" + kMapTilesFileName, clips, report);
 }
 
 }  // namespace card

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/map_service/map_settings.h"
+
+typedef struct _SoupServer SoupServer;
+typedef struct _SoupServerMessage SoupServerMessage;
+typedef struct _GHashTable GHashTable;
+
+namespace map_service {
+
+class MbTilesReader;
+class TileCache;
+class TileFetcher;
+struct TileAddress;
+
+// The player's own map service: a small HTTP server on 127.0.0.1 that answers the
+// map pages' script address with Leaflet and the map API the pages call, and the
+// map's tiles from the offline tile file, the tile cache or the tile server. It
+// runs in the GLib main context of the thread that starts it (the GTK main loop)
+// and answers only requests that carry its access key, made anew at each start.
+//
+//   GET /maps?key=KEY                 the script (the pages add file=api&v=2)
+//   GET /tiles/Z/X/Y.png?key=KEY      a tile: zoom 0 to 19, x and y on the map
+class MapService {
+ public:
+  // Starts listening on a port the system picks. Problems with the tile sources
+  // or Leaflet are said on `messages` (one line each; the service runs without
+  // that source); nullptr only when the service cannot run at all. `messages`
+  // must outlive the service.
+  static std::unique_ptr<MapService> Start(const MapSettings& settings, std::ostream& messages = std::cerr);
+
+  // Start with the user's key file (DefaultMapSettingsFile). A non-empty
+  // `offlineTileFile`, as given on the command line, replaces the key file's.
+  static std::unique_ptr<MapService> StartForUser(const std::string& offlineTileFile = {},
+                                                  std::ostream& messages = std::cerr);
+
+  ~MapService();
+  MapService(const MapService&) = delete;
+  MapService& operator=(const MapService&) = delete;
+
+  int Port() const { return port_; }
+  const std::string& Key() const { return key_; }
+  // "127.0.0.1:PORT": the host part of the script address.
+  std::string ScriptHost() const;
+  // http://127.0.0.1:PORT/maps?file=api&v=2&key=KEY, as a browser asks for it
+  // (a page's HTML source writes each & as &amp;).
+  std::string ScriptUrl() const;
+  // What the map asks for tiles: http://127.0.0.1:PORT/tiles/{z}/{x}/{y}.png?key=KEY
+  std::string TileUrlTemplate() const;
+
+  // The User-Agent the tile server sees: the player's name and version.
+  static std::string UserAgent();
+
+ private:
+  MapService(const MapSettings& settings, std::ostream& messages);
+  bool Listen();
+  static void OnRequest(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query,
+                        void* self);
+  void ServeTile(SoupServerMessage* message, const TileAddress& tile);
+
+  MapSettings settings_;
+  std::ostream& messages_;
+  std::string key_;
+  int port_ = 0;
+  std::string script_;
+  std::unique_ptr<MbTilesReader> offline_;
+  std::unique_ptr<TileCache> cache_;
+  bool cacheWriteFailed_ = false;
+  SoupServer* server_ = nullptr;
+  std::unique_ptr<TileFetcher> fetcher_;
+};
+
+}  // namespace map_service

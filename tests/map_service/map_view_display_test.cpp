@@ -1,0 +1,300 @@
+// The embedded map page as the player writes it, in a real WebKit view, served
+// by the map service from a tile file of solid colours: the tiles are drawn
+// where they belong and the pin marks the centre, at load and after moveMap.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/map_service/map_service.h"
+#include "tests/map_service/loopback_http.h"
+#include "tests/map_service/map_page_text.h"
+#include "platform/map_service/tile_images.h"
+#include "tests/map_service/tile_fixtures.h"
+
+namespace {
+
+constexpr int kZoom = 14;
+constexpr int kWidth = 355;  // the embedded page's canvas
+constexpr int kHeight = 357;
+constexpr int kTileRadius = 3;  // tiles in the file around the centre's
+
+constexpr double kHomeLatitude = 37.392049;
+constexpr double kHomeLongitude = 126.958955;
+// About 100 pixels east at zoom 14.
+constexpr double kEastLongitude = 126.967555;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// A place on the map in global pixels at kZoom, as Leaflet projects it.
+struct GlobalPixel {
+  double x = 0, y = 0;
+};
+
+GlobalPixel Project(double latitude, double longitude) {
+  const double scale = 256.0 * (1 << kZoom);
+  const double sinLat = std::sin(latitude * std::numbers::pi / 180.0);
+  return {scale * (longitude + 180.0) / 360.0,
+          scale * (0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * std::numbers::pi))};
+}
+
+// Tiles near home get colours of their own, none of them the pin's red.
+Rgb TileColour(std::int64_t x, std::int64_t y) {
+  const GlobalPixel home = Project(kHomeLatitude, kHomeLongitude);
+  const auto dx = static_cast<int>(x - static_cast<std::int64_t>(home.x / 256)) + kTileRadius;
+  const auto dy = static_cast<int>(y - static_cast<std::int64_t>(home.y / 256)) + kTileRadius;
+  return {20 + 30 * dx, 40 + 30 * dy, 220};
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The view's pixels, read back from a snapshot.
+class Picture {
+ public:
+  explicit Picture(cairo_surface_t* snapshot) {
+    width_ = kWidth;
+    height_ = kHeight;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_surface(cr, snapshot, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    pixels_.assign(data, data + stride * height_);
+    stride_ = stride;
+    cairo_surface_destroy(image);
+  }
+  Rgb At(int x, int y) const {
+    const unsigned char* p = &pixels_[static_cast<std::size_t>(y * stride_ + x * 4)];
+    return {p[2], p[1], p[0]};
+  }
+
+ private:
+  int width_ = 0, height_ = 0, stride_ = 0;
+  std::vector<unsigned char> pixels_;
+};
+
+class MapViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { gtk_init(nullptr, nullptr); }
+
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("zelvik-map-view-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+
+    const GlobalPixel home = Project(kHomeLatitude, kHomeLongitude);
+    const auto homeX = static_cast<std::int64_t>(home.x / 256);
+    const auto homeY = static_cast<std::int64_t>(home.y / 256);
+    std::vector<tile_fixtures::Tile> tiles;
+    for (std::int64_t y = homeY - kTileRadius; y <= homeY + kTileRadius; ++y) {
+      for (std::int64_t x = homeX - kTileRadius; x <= homeX + kTileRadius; ++x) {
+        const Rgb c = TileColour(x, y);
+        tiles.push_back({{kZoom, x, y},
+                         map_service::SolidTilePng(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                                 static_cast<std::uint8_t>(c.b))});
+      }
+    }
+    tile_fixtures::WriteMbTiles((folder_ / "tiles.mbtiles").string(), tiles);
+
+    map_service::MapSettings settings;
+    settings.offlineTileFile = (folder_ / "tiles.mbtiles").string();
+    settings.tileUrlTemplate.clear();
+    settings.cacheBytes = 0;
+    service_ = map_service::MapService::Start(settings, messages_);
+    ASSERT_TRUE(service_);
+
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    gtk_widget_set_size_request(GTK_WIDGET(view_), kWidth, kHeight);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_window_move(GTK_WINDOW(window_), 0, 0);
+    gtk_widget_show_all(window_);
+  }
+
+  void TearDown() override {
+    if (window_) gtk_widget_destroy(window_);
+    service_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Loads the page the way the player does: its bytes as UTF-16LE text, the page file's folder as base.
+  void LoadPage(const std::string& x, const std::string& y) {
+    const std::string page = map_page_text::Utf16Le(
+        map_page_text::EmbeddedPositionPage(service_->ScriptHost(), service_->Key(), x, y));
+    GBytes* bytes = g_bytes_new(page.data(), page.size());
+    bool finished = false;
+    const gulong handler = g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event,
+                                                                               gpointer flag) {
+      if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+    }), &finished);
+    const std::string base = "file://" + (folder_ / "mymap.html").string();
+    webkit_web_view_load_bytes(view_, bytes, "text/html", "UTF-16LE", base.c_str());
+    g_bytes_unref(bytes);
+    ASSERT_TRUE(loopback::RunUntil([&] { return finished; }, 30000));
+    g_signal_handler_disconnect(view_, handler);
+  }
+
+  // Runs `body` as an async function with `arguments` (a{sv}) and gives its result as text.
+  std::string Call(const char* body, GVariant* arguments = nullptr) {
+    struct Outcome {
+      bool done = false;
+      std::string text;
+    } outcome;
+    webkit_web_view_call_async_javascript_function(
+        view_, body, -1, arguments, nullptr, nullptr, nullptr,
+        +[](GObject* view, GAsyncResult* result, gpointer data) {
+          auto& out = *static_cast<Outcome*>(data);
+          GError* error = nullptr;
+          JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+          if (value) {
+            char* text = jsc_value_to_string(value);
+            out.text = text ? text : "";
+            g_free(text);
+            g_object_unref(value);
+          } else {
+            out.text = std::string("error: ") + (error ? error->message : "?");
+            g_clear_error(&error);
+          }
+          out.done = true;
+        },
+        &outcome);
+    EXPECT_TRUE(loopback::RunUntil([&] { return outcome.done; }, 30000));
+    return outcome.text;
+  }
+
+  // Waits until every tile the map asked for has been drawn.
+  void WaitForTiles() {
+    const bool drawn = loopback::RunUntil(
+        [&] {
+          return Call("return document.querySelectorAll('img.leaflet-tile-loaded').length > 0 &&"
+                      " document.querySelectorAll('img.leaflet-tile:not(.leaflet-tile-loaded)').length == 0;") ==
+                 "true";
+        },
+        30000);
+    ASSERT_TRUE(drawn) << messages_.str();
+  }
+
+  Picture Snapshot() {
+    cairo_surface_t* surface = nullptr;
+    bool done = false;
+    struct Wait {
+      cairo_surface_t** surface;
+      bool* done;
+    } wait{&surface, &done};
+    webkit_web_view_get_snapshot(
+        view_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+        +[](GObject* view, GAsyncResult* result, gpointer data) {
+          auto& w = *static_cast<Wait*>(data);
+          *w.surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+          *w.done = true;
+        },
+        &wait);
+    EXPECT_TRUE(loopback::RunUntil([&] { return done; }, 30000));
+    EXPECT_TRUE(surface);
+    Picture picture(surface);
+    if (surface) cairo_surface_destroy(surface);
+    return picture;
+  }
+
+  // Where Leaflet puts the view's top left corner when `centre` is in the middle.
+  static GlobalPixel Origin(const GlobalPixel& centre) {
+    return {std::round(centre.x - kWidth / 2.0), std::round(centre.y - kHeight / 2.0)};
+  }
+
+  // Every sample point away from tile edges, the controls and the pin shows its tile's colour.
+  static void ExpectTilesInPlace(const Picture& picture, const GlobalPixel& origin, const GlobalPixel& pin) {
+    int checked = 0;
+    for (int y = 6; y < kHeight - 6; y += 23) {
+      for (int x = 6; x < kWidth - 6; x += 23) {
+        const bool zoomControl = x < 60 && y < 90;
+        const bool attribution = x > 150 && y > kHeight - 24;
+        const bool nearPin = std::abs(x - (pin.x - origin.x)) < 24 && y > pin.y - origin.y - 48 && y < pin.y - origin.y + 6;
+        const double gx = origin.x + x + 0.5;
+        const double gy = origin.y + y + 0.5;
+        const bool nearEdge = std::fmod(gx, 256.0) < 3 || std::fmod(gx, 256.0) > 253 || std::fmod(gy, 256.0) < 3 ||
+                              std::fmod(gy, 256.0) > 253;
+        if (zoomControl || attribution || nearPin || nearEdge) continue;
+        const Rgb expected = TileColour(static_cast<std::int64_t>(gx / 256), static_cast<std::int64_t>(gy / 256));
+        EXPECT_TRUE(Near(picture.At(x, y), expected, 3))
+            << "at (" << x << ", " << y << "): " << picture.At(x, y) << ", expected " << expected;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 100);  // the view really was looked at
+  }
+
+  // The pin's body and its white dot stand just above the place it marks.
+  static void ExpectPinAt(const Picture& picture, int x, int y) {
+    const Rgb red{0xe5, 0x39, 0x35};
+    EXPECT_TRUE(Near(picture.At(x, y - 12), red, 12)) << picture.At(x, y - 12);
+    EXPECT_TRUE(Near(picture.At(x, y - 25), Rgb{255, 255, 255}, 12)) << picture.At(x, y - 25);
+  }
+
+  std::filesystem::path folder_;
+  std::ostringstream messages_;
+  std::unique_ptr<map_service::MapService> service_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+};
+
+TEST_F(MapViewTest, TilesAndPinAtTheCentreThenMovedByMoveMap) {
+  LoadPage("37.392049", "126.958955");
+  WaitForTiles();
+  ASSERT_EQ(Call("return typeof moveMap + ' ' + map.getZoom();"), "function 14");
+  EXPECT_EQ(Call("return document.querySelector('.leaflet-control-attribution').textContent;"),
+            "\u00a9 OpenStreetMap contributors");
+
+  const GlobalPixel home = Project(kHomeLatitude, kHomeLongitude);
+  GlobalPixel origin = Origin(home);
+  Picture picture = Snapshot();
+  ExpectTilesInPlace(picture, origin, home);
+  ExpectPinAt(picture, static_cast<int>(std::lround(home.x - origin.x)), static_cast<int>(std::lround(home.y - origin.y)));
+
+  // As the player calls it: texts passed as data; a longitude above 180 loses 360.
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "x", "s", "37.392049");
+  g_variant_dict_insert(&arguments, "y", "s", "486.967555");
+  EXPECT_EQ(Call("moveMap(x, y); return 'moved';", g_variant_dict_end(&arguments)), "moved");
+  WaitForTiles();
+  EXPECT_EQ(Call("return map.getZoom();"), "14");
+
+  const GlobalPixel east = Project(kHomeLatitude, kEastLongitude);
+  origin = Origin(east);
+  picture = Snapshot();
+  ExpectTilesInPlace(picture, origin, east);
+  ExpectPinAt(picture, static_cast<int>(std::lround(east.x - origin.x)), static_cast<int>(std::lround(east.y - origin.y)));
+
+  // The old pin is gone from where home now is, about 100 pixels to the left.
+  const int oldX = static_cast<int>(std::lround(home.x - origin.x));
+  const int oldY = static_cast<int>(std::lround(home.y - origin.y));
+  ASSERT_GT(oldX, 40);
+  const Rgb under = TileColour(static_cast<std::int64_t>(home.x / 256), static_cast<std::int64_t>((home.y - 12) / 256));
+  EXPECT_TRUE(Near(picture.At(oldX, oldY - 12), under, 3)) << picture.At(oldX, oldY - 12);
+
+  // What the page's onunload calls.
+  EXPECT_EQ(Call("GUnload(); return document.querySelectorAll('.leaflet-tile').length;"), "0");
+  EXPECT_EQ(messages_.str(), "");
+}
+
+}  // namespace
