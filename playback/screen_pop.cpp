@@ -19,6 +19,7 @@ CScreenPop::~CScreenPop() { Destroy(); }
 platform::Window& CScreenPop::PictureWindow() { return *doubleClickLayer; }
 
 bool CScreenPop::OnInitDialog() {
+  SetTitle("Screen");
   videoHost = engine.videoHost;
   background = &platform::LoadBitmapResource(kSkinId);
   videoArea.CreateChild(*this, kVideoArea, 1052, true);

@@ -60,6 +60,22 @@ void Display::DoubleClick(platform::Point screen) {
   Click(screen);
 }
 
+void Display::Drag(platform::Point from, platform::Point to) {
+  XTestFakeMotionEvent(display_, -1, from.x, from.y, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XSync(display_, False);
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    ::usleep(30'000);
+    XTestFakeMotionEvent(display_, -1, from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps,
+                         CurrentTime);
+    XSync(display_, False);
+  }
+  ::usleep(30'000);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
 platform::Bitmap Display::Capture(platform::Rect area) {
   platform::Bitmap bitmap(area.width, area.height);
   XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y, static_cast<unsigned>(area.width),

@@ -25,6 +25,8 @@ class Display {
   std::optional<platform::Point> FindWindow(const std::string& title);
   void Click(platform::Point screen);
   void DoubleClick(platform::Point screen);
+  // Presses the left button at `from`, moves with it held down to `to` and releases it there.
+  void Drag(platform::Point from, platform::Point to);
   // What the screen shows in an area.
   platform::Bitmap Capture(platform::Rect area);
 

@@ -1,0 +1,119 @@
+#include "tests/e2e/player_session.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/panel_reading.h"
+#include "tools/card/card_writer.h"
+#include "tools/card/frame_signature.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace e2e {
+
+namespace {
+
+// A number from digits read off the screen; none while any is unreadable.
+std::optional<int> Number(const std::string& digits) {
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string PlayerSession::Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments) {
+  if (!screen_.Open()) return "no X display";
+  dir_ = fs::temp_directory_path() / ("zelvik-e2e-" + std::to_string(::getpid()));
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  std::ostringstream report;
+  if (std::string error = card::MakeCard(dir_.string(), options, 2, report); !error.empty()) return error;
+  fs::copy_file(ZELVIK_PLAYER, dir_ / "zelvik-player");
+  fs::permissions(dir_ / "zelvik-player", fs::perms::owner_exec, fs::perm_options::add);
+  for (const auto& entry : fs::directory_iterator(dir_ / "DCIM" / "00000"))
+    if (entry.path().extension() == ".avi") clips_.push_back(entry.path().string());
+  std::sort(clips_.begin(), clips_.end());
+
+  std::string program = (dir_ / "zelvik-player").string();
+  std::vector<std::string> arguments = {program};
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+  arguments.push_back((dir_ / "DCIM" / "00000").string());
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.emplace_back("ZELVIK_ANSWER_MESSAGE_BOXES=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  if (posix_spawn(&player_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    player_ = 0;
+    return "the player did not start";
+  }
+  std::optional<platform::Point> origin;
+  for (int i = 0; i < 300 && !origin; ++i) {
+    origin = screen_.FindWindow("Zelvik Player");
+    if (!origin) std::this_thread::sleep_for(100ms);
+  }
+  if (!origin) return "the main window did not show";
+  origin_ = *origin;
+  std::this_thread::sleep_for(500ms);
+  return {};
+}
+
+bool PlayerSession::Close() {
+  if (player_ <= 0) return true;
+  screen_.Click(At(kCloseButton));
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    ended = ::waitpid(player_, &status, WNOHANG) == player_;
+    if (!ended) std::this_thread::sleep_for(100ms);
+  }
+  if (!ended) {
+    ::kill(player_, SIGKILL);
+    ::waitpid(player_, &status, 0);
+  }
+  player_ = 0;
+  return ended;
+}
+
+PlayerSession::~PlayerSession() {
+  Close();
+  std::error_code ignored;
+  if (!dir_.empty()) fs::remove_all(dir_, ignored);
+}
+
+std::optional<int> PictureSecond(const platform::Bitmap& shot, platform::Rect area) {
+  platform::Bitmap picture(area.width, area.height);
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) picture.SetPixel(x, y, shot.Pixel(area.x + x, area.y + y));
+  return card::ReadFrameSignature(picture.Bytes(), area.width, area.height, picture.Stride());
+}
+
+Reading Read(const platform::Bitmap& mainWindow) {
+  Reading reading;
+  std::string time = panel_reading::ElapsedTimeText(mainWindow);  // "mm:ss"
+  std::optional<int> minutes = Number(time.substr(0, 2)), seconds = Number(time.substr(3, 2));
+  if (minutes && seconds && time[2] == ':') reading.elapsed = *minutes * 60 + *seconds;
+  reading.speed = Number(panel_reading::SpeedText(mainWindow));
+  reading.pictureSecond = PictureSecond(mainWindow, kVideoArea);
+  return reading;
+}
+
+}  // namespace e2e

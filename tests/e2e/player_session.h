@@ -1,0 +1,67 @@
+#pragma once
+
+// The real player on the real desktop for a test: a small card made for it, the
+// player started from the card on its first clip folder, its main window found
+// on the screen, and the player closed by its close button at the end.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/raster/bitmap.h"
+#include "tests/e2e/x_screen.h"
+#include "tools/card/card_plan.h"
+
+namespace e2e {
+
+class PlayerSession {
+ public:
+  // Empty on success, otherwise what went wrong.
+  std::string Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {});
+  // Closes the player with its close button; false when it did not end (it is killed then).
+  bool Close();
+  ~PlayerSession();
+
+  x_screen::Display& Screen() { return screen_; }
+  const std::filesystem::path& Card() const { return dir_; }
+  // The clips of the first folder, in the list's order.
+  const std::vector<std::string>& Clips() const { return clips_; }
+
+  // A point of the main window's client area on the screen.
+  platform::Point At(platform::Point client) const { return {origin_.x + client.x, origin_.y + client.y}; }
+  // What the screen shows of the main window.
+  platform::Bitmap Shot() { return screen_.Capture({origin_.x, origin_.y, 999, 780}); }
+  void Click(platform::Point client) { screen_.Click(At(client)); }
+  void DoubleClick(platform::Point client) { screen_.DoubleClick(At(client)); }
+
+ private:
+  x_screen::Display screen_;
+  std::filesystem::path dir_;
+  std::vector<std::string> clips_;
+  pid_t player_ = 0;
+  platform::Point origin_{};
+};
+
+// Where things are on the main window.
+inline constexpr platform::Point kFirstRow{28 + 200, 610 + 8};
+inline constexpr platform::Point kPlayButton{416 + 31, 548 + 19};
+inline constexpr platform::Point kRewButton{602 + 31, 548 + 19};
+inline constexpr platform::Point kCloseButton{908 + 32, 10 + 16};
+inline constexpr platform::Rect kVideoArea{19, 68, 601, 350};
+
+// What the panel and the picture show at one moment.
+struct Reading {
+  std::optional<int> elapsed;        // seconds
+  std::optional<int> speed;          // as the digits read
+  std::optional<int> pictureSecond;  // from the picture's own band
+};
+Reading Read(const platform::Bitmap& mainWindow);
+
+// The second a picture shows by its band, read from an area of a screenshot.
+std::optional<int> PictureSecond(const platform::Bitmap& shot, platform::Rect area);
+
+}  // namespace e2e
