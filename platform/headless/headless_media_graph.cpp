@@ -55,7 +55,7 @@ void HeadlessMediaGraph::Schedule() {
   CancelAlarms();
   auto backend = backend_.lock();
   if (!backend || state_ != State::Running || !rendered_ || rate_ <= 0.0) return;
-  EventLoop& loop = backend->Loop();
+  HeadlessEventLoop& loop = backend->Loop();
   auto timeOf = [this](double position) {
     return baseTime_ + static_cast<std::int64_t>(std::ceil((position - basePosition_) / rate_ * 1000.0));
   };
