@@ -6,7 +6,7 @@
 
 #include "platform/gtk/audio_output.h"
 #include "platform/gtk/media_volume.h"
-#include "platform/gtk/packed_dib.h"
+#include "platform/raster/packed_dib.h"
 
 GST_DEBUG_CATEGORY_STATIC(zelvik_media);
 #define GST_CAT_DEFAULT zelvik_media
@@ -343,7 +343,7 @@ void GstMediaGraph::RepaintVideo() {
 std::vector<std::uint8_t> GstMediaGraph::CurrentImage() {
   // A newer picture about to be drawn is the one the screen shows next.
   if (TakeLatestPicture()) DrawPicture();
-  return shown_ ? PackedDib(shown_->ToBitmap()) : std::vector<std::uint8_t>{};
+  return shown_ ? raster::PackedDib(shown_->ToBitmap()) : std::vector<std::uint8_t>{};
 }
 
 }  // namespace platform::gtk

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/headless/avi_header.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/raster/packed_dib.h"
 
 namespace platform::headless {
 
@@ -167,22 +167,6 @@ void HeadlessMediaGraph::RepaintVideo() {
   window->GetDC().StretchCopy(to, picture_, from);
 }
 
-std::vector<std::uint8_t> HeadlessMediaGraph::CurrentImage() {
-  if (picture_.Empty()) return {};
-  int w = picture_.Width(), h = picture_.Height();
-  std::vector<std::uint8_t> dib(40 + static_cast<std::size_t>(w) * h * 4, 0);
-  auto put32 = [&dib](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  put32(0, 40);
-  put32(4, static_cast<std::uint32_t>(w));
-  put32(8, static_cast<std::uint32_t>(h));
-  dib[12] = 1;   // planes
-  dib[14] = 32;  // bits per pixel
-  put32(20, static_cast<std::uint32_t>(w * h * 4));
-  for (int y = 0; y < h; ++y)  // bottom row first
-    std::memcpy(&dib[40 + static_cast<std::size_t>(h - 1 - y) * w * 4], picture_.Row(y), static_cast<std::size_t>(w) * 4);
-  return dib;
-}
+std::vector<std::uint8_t> HeadlessMediaGraph::CurrentImage() { return raster::PackedDib(picture_); }
 
 }  // namespace platform::headless
