@@ -116,8 +116,7 @@ void GstMediaGraph::Unload() {
   pendingSeek_.reset();
   seekInFlight_.reset();
   lastPosition_ = 0.0;
-  events_.clear();
-  endReported_ = false;
+  events_.Clear();
   showing_ = false;
   if (frames_) frames_->Clear();
   shown_.reset();
@@ -206,7 +205,7 @@ void GstMediaGraph::SetCurrentPosition(double seconds) {
   if (!rendered_) return;
   seconds = std::max(0.0, stopTime_ > 0.0 ? std::min(seconds, stopTime_) : seconds);
   pendingSeek_ = seconds;
-  endReported_ = false;
+  events_.Rearm();
   showing_ = true;
   ApplyPending();
 }
@@ -269,23 +268,13 @@ void GstMediaGraph::HandleMessage(GstMessage* message) {
 
 void GstMediaGraph::OnEndOfStream() {
   // An end that was on its way before a seek belongs to the old place.
-  if (!rendered_ || endReported_ || pendingSeek_ || seekInFlight_) return;
-  endReported_ = true;
-  events_.push_back(kEventComplete);
-  if (Window* window = Window::FromHandle(notifyWindow_)) window->PostMessage(notifyMessage_, 0, 0);
+  if (!rendered_ || pendingSeek_ || seekInFlight_) return;
+  events_.EndOfStream();
 }
 
-void GstMediaGraph::SetNotifyWindow(Window* window, MessageId message) {
-  notifyWindow_ = window != nullptr ? window->Handle() : 0;
-  notifyMessage_ = message;
-}
+void GstMediaGraph::SetNotifyWindow(Window* window, MessageId message) { events_.SetNotifyWindow(window, message); }
 
-bool GstMediaGraph::GetEvent(long& code) {
-  if (events_.empty()) return false;
-  code = events_.front();
-  events_.pop_front();
-  return true;
-}
+bool GstMediaGraph::GetEvent(long& code) { return events_.GetEvent(code); }
 
 // ---- Pictures ----
 
@@ -308,13 +297,8 @@ void GstMediaGraph::OnPicture() {
 }
 
 void GstMediaGraph::DrawPicture() {
-  Window* window = Window::FromHandle(videoWindow_);
-  if (window == nullptr || !shown_) return;
-  const Rect from = source_.Empty() ? Rect{0, 0, shown_->Width(), shown_->Height()} : source_;
-  const Rect to = destination_.Empty() ? window->ClientRect() : destination_;
-  DrawContext dc = window->GetDC();
-  shown_->DrawInto(dc.Target(), to, from);
-  dc.Touched(to);
+  if (!shown_) return;
+  video_.Draw(shown_->GetSize(), [this](Bitmap& target, Rect to, Rect from) { shown_->DrawInto(target, to, from); });
 }
 
 bool GstMediaGraph::NativeVideoSize(Size& size) {
@@ -327,11 +311,10 @@ bool GstMediaGraph::NativeVideoSize(Size& size) {
   return true;
 }
 
-void GstMediaGraph::SetVideoWindow(Window* window) { videoWindow_ = window != nullptr ? window->Handle() : 0; }
+void GstMediaGraph::SetVideoWindow(Window* window) { video_.SetWindow(window); }
 
 void GstMediaGraph::SetVideoPosition(Rect source, Rect destination) {
-  source_ = source;
-  destination_ = destination;
+  video_.SetPosition(source, destination);
   RepaintVideo();
 }
 

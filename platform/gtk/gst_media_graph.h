@@ -2,13 +2,14 @@
 
 #include <gst/gst.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/gtk/video_frames.h"
+#include "platform/media_events.h"
 #include "platform/media_graph.h"
+#include "platform/video_target.h"
 #include "platform/window.h"
 
 namespace platform::gtk {
@@ -84,14 +85,8 @@ class GstMediaGraph final : public MediaGraph {
   std::optional<double> seekInFlight_;  // sent, the pipeline not yet settled
   double lastPosition_ = 0.0;
 
-  WindowHandle notifyWindow_ = 0;
-  MessageId notifyMessage_ = 0;
-  std::deque<long> events_;
-  bool endReported_ = false;
-
-  WindowHandle videoWindow_ = 0;
-  Rect source_{};
-  Rect destination_{};
+  MediaEventQueue events_;
+  VideoTarget video_;
   // Like a stopped renderer, a graph just rendered shows nothing until it runs,
   // pauses or seeks.
   bool showing_ = false;

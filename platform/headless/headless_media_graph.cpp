@@ -5,6 +5,7 @@
 
 #include "platform/headless/avi_header.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/raster/draw.h"
 #include "platform/raster/packed_dib.h"
 
 namespace platform::headless {
@@ -66,7 +67,7 @@ void HeadlessMediaGraph::Schedule() {
       ShowPicture();
       Schedule();
     }));
-  if (!endReported_)
+  if (!events_.EndReported())
     alarms_.push_back(loop.AddAlarm(timeOf(stopTime_), [this] { OnEndOfStream(); }));
 }
 
@@ -97,7 +98,7 @@ void HeadlessMediaGraph::SetCurrentPosition(double seconds) {
   if (!rendered_) return;
   basePosition_ = std::clamp(seconds, 0.0, stopTime_);
   baseTime_ = Now();
-  endReported_ = false;
+  events_.Rearm();
   ShowPicture();
   Schedule();
 }
@@ -109,25 +110,14 @@ void HeadlessMediaGraph::SetRate(double rate) {
   Schedule();
 }
 
-void HeadlessMediaGraph::SetNotifyWindow(Window* window, MessageId message) {
-  notifyWindow_ = window != nullptr ? window->Handle() : 0;
-  notifyMessage_ = message;
-}
+void HeadlessMediaGraph::SetNotifyWindow(Window* window, MessageId message) { events_.SetNotifyWindow(window, message); }
 
 void HeadlessMediaGraph::OnEndOfStream() {
   Rebase();
-  if (endReported_) return;
-  endReported_ = true;
-  events_.push_back(kEventComplete);
-  if (Window* window = Window::FromHandle(notifyWindow_)) window->PostMessage(notifyMessage_, 0, 0);
+  events_.EndOfStream();
 }
 
-bool HeadlessMediaGraph::GetEvent(long& code) {
-  if (events_.empty()) return false;
-  code = events_.front();
-  events_.erase(events_.begin());
-  return true;
-}
+bool HeadlessMediaGraph::GetEvent(long& code) { return events_.GetEvent(code); }
 
 bool HeadlessMediaGraph::NativeVideoSize(Size& size) {
   if (!rendered_) return false;
@@ -135,11 +125,10 @@ bool HeadlessMediaGraph::NativeVideoSize(Size& size) {
   return true;
 }
 
-void HeadlessMediaGraph::SetVideoWindow(Window* window) { videoWindow_ = window != nullptr ? window->Handle() : 0; }
+void HeadlessMediaGraph::SetVideoWindow(Window* window) { video_.SetWindow(window); }
 
 void HeadlessMediaGraph::SetVideoPosition(Rect source, Rect destination) {
-  source_ = source;
-  destination_ = destination;
+  video_.SetPosition(source, destination);
   RepaintVideo();
 }
 
@@ -160,11 +149,9 @@ void HeadlessMediaGraph::ShowPicture() {
 }
 
 void HeadlessMediaGraph::RepaintVideo() {
-  Window* window = Window::FromHandle(videoWindow_);
-  if (window == nullptr || picture_.Empty()) return;
-  Rect from = source_.Empty() ? Rect{0, 0, picture_.Width(), picture_.Height()} : source_;
-  Rect to = destination_.Empty() ? window->ClientRect() : destination_;
-  window->GetDC().StretchCopy(to, picture_, from);
+  if (picture_.Empty()) return;
+  video_.Draw(picture_.GetSize(),
+              [this](Bitmap& target, Rect to, Rect from) { raster::StretchCopy(target, to, picture_, from); });
 }
 
 std::vector<std::uint8_t> HeadlessMediaGraph::CurrentImage() { return raster::PackedDib(picture_); }

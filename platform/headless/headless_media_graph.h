@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/media_events.h"
 #include "platform/media_graph.h"
 #include "platform/raster/bitmap.h"
+#include "platform/video_target.h"
 #include "platform/window.h"
 
 namespace platform::headless {
@@ -75,13 +77,8 @@ class HeadlessMediaGraph : public MediaGraph {
   std::int64_t baseTime_ = 0;
   double rate_ = 1.0;
   long volume_ = 0;
-  WindowHandle notifyWindow_ = 0;
-  MessageId notifyMessage_ = 0;
-  std::vector<long> events_;
-  bool endReported_ = false;
-  WindowHandle videoWindow_ = 0;
-  Rect source_{};
-  Rect destination_{};
+  MediaEventQueue events_;
+  VideoTarget video_;
   std::optional<int> shownSecond_;
   Bitmap picture_;
   std::vector<std::uint64_t> alarms_;
