@@ -27,19 +27,28 @@ gint64 ToNanoseconds(double seconds) { return static_cast<gint64>(std::llround(s
 
 }  // namespace
 
-GstMediaGraph::GstMediaGraph() {
+std::unique_ptr<GstMediaGraph> GstMediaGraph::Create(const GstMediaElements& elements) {
   static std::once_flag debugCategory;
   std::call_once(debugCategory, [] { GST_DEBUG_CATEGORY_INIT(zelvik_media, "zelvik-media", 0, "Zelvik Player media graph"); });
 
-  playbin_ = gst_element_factory_make("playbin", nullptr);
-  if (playbin_ == nullptr) {
-    GST_ERROR("no playbin: clips cannot be played");
-    return;
+  GstElement* playbin = gst_element_factory_make(elements.player.c_str(), nullptr);
+  if (playbin == nullptr) {
+    GST_ERROR("no %s: clips cannot be played", elements.player.c_str());
+    return nullptr;
   }
+  return std::unique_ptr<GstMediaGraph>(new GstMediaGraph(playbin, elements));
+}
+
+GstMediaGraph::GstMediaGraph(GstElement* playbin, const GstMediaElements& elements) : playbin_(playbin) {
   gst_object_ref_sink(playbin_);
-  frames_ = std::make_unique<VideoFrames>([this] { OnPicture(); });
-  // Without a sink of ours playbin would open a video window of its own.
-  GstElement* videoSink = frames_->Sink() != nullptr ? frames_->Sink() : gst_element_factory_make("fakesink", nullptr);
+  frames_ = std::make_unique<VideoFrames>([this] { OnPicture(); }, elements.videoConverter, elements.videoSink);
+  GstElement* videoSink = frames_->Sink();
+  if (videoSink == nullptr) {
+    GST_ERROR("no video renderer: clips play without their pictures");
+    // Without a sink of ours playbin would open a video window of its own.
+    videoSink = gst_element_factory_make("fakesink", nullptr);
+    if (videoSink != nullptr) g_object_set(videoSink, "sync", TRUE, nullptr);
+  }
   g_object_set(playbin_, "video-sink", videoSink, nullptr);
   if (GstElement* audioSink = MakeAudioOutput()) g_object_set(playbin_, "audio-sink", audioSink, nullptr);
   g_object_set(playbin_, "flags", kPlayVideo | kPlayAudio | kPlaySoftVolume | kPlayNativeVideo, nullptr);
@@ -50,23 +59,20 @@ GstMediaGraph::GstMediaGraph() {
 }
 
 GstMediaGraph::~GstMediaGraph() {
-  if (playbin_ != nullptr) {
-    if (busWatched_) {
-      GstBus* bus = gst_element_get_bus(playbin_);
-      gst_bus_remove_watch(bus);
-      gst_object_unref(bus);
-    }
-    // Joins the streaming threads: no picture arrives after this.
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    gst_object_unref(playbin_);
+  if (busWatched_) {
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_remove_watch(bus);
+    gst_object_unref(bus);
   }
+  // Joins the streaming threads: no picture arrives after this.
+  gst_element_set_state(playbin_, GST_STATE_NULL);
+  gst_object_unref(playbin_);
   frames_.reset();
 }
 
 // ---- Rendering ----
 
 bool GstMediaGraph::RenderFile(const std::string& path) {
-  if (playbin_ == nullptr) return false;
   Unload();  // a second file starts from an empty graph
   gchar* uri = path.empty() ? nullptr : gst_filename_to_uri(path.c_str(), nullptr);
   if (uri == nullptr) return false;
@@ -218,7 +224,7 @@ void GstMediaGraph::SetRate(double rate) {
 }
 
 void GstMediaGraph::SetVolume(long hundredthsOfDecibel) {
-  if (playbin_ != nullptr) g_object_set(playbin_, "volume", AmplitudeOfVolume(hundredthsOfDecibel), nullptr);
+  g_object_set(playbin_, "volume", AmplitudeOfVolume(hundredthsOfDecibel), nullptr);
 }
 
 // ---- Events ----
@@ -328,5 +334,7 @@ std::vector<std::uint8_t> GstMediaGraph::CurrentImage() {
   if (TakeLatestPicture()) DrawPicture();
   return shown_ ? raster::PackedDib(shown_->ToBitmap()) : std::vector<std::uint8_t>{};
 }
+
+bool GstMediaGraph::HasVideoRenderer() const { return frames_->Sink() != nullptr; }
 
 }  // namespace platform::gtk

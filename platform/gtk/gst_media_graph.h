@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/video_frames.h"
 #include "platform/media_events.h"
@@ -13,6 +14,13 @@
 #include "platform/window.h"
 
 namespace platform::gtk {
+
+// The GStreamer elements a media graph is made of, by factory name.
+struct GstMediaElements {
+  std::string player = "playbin";
+  std::string videoConverter = "videoconvert";
+  std::string videoSink = "appsink";
+};
 
 // The media graph on GStreamer: a playbin whose pictures come through an appsink
 // (VideoFrames) and are drawn by this object on the user-interface thread into
@@ -25,7 +33,10 @@ namespace platform::gtk {
 // asked for.
 class GstMediaGraph final : public MediaGraph {
  public:
-  GstMediaGraph();
+  // A new graph, or null when its player cannot be made (a broken install).
+  // Without the video converter or sink it is a graph without a video renderer:
+  // clips play their sound and time, and show nothing.
+  static std::unique_ptr<GstMediaGraph> Create(const GstMediaElements& elements = {});
   ~GstMediaGraph() override;
   GstMediaGraph(const GstMediaGraph&) = delete;
   GstMediaGraph& operator=(const GstMediaGraph&) = delete;
@@ -49,8 +60,11 @@ class GstMediaGraph final : public MediaGraph {
   void SetVideoPosition(Rect source, Rect destination) override;
   void RepaintVideo() override;
   std::vector<std::uint8_t> CurrentImage() override;
+  bool HasVideoRenderer() const override;
 
  private:
+  GstMediaGraph(GstElement* playbin, const GstMediaElements& elements);
+
   enum class Reported { Stopped, Paused, Running };
 
   static gboolean OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);

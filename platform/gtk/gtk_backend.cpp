@@ -60,7 +60,7 @@ bool GtkBackend::IsOnline() { return NetworkFullyConnected(); }
 
 void GtkBackend::SetApplicationName(const std::string& name) { NameApplication(name); }
 
-std::unique_ptr<MediaGraph> GtkBackend::CreateMediaGraph() { return std::make_unique<GstMediaGraph>(); }
+std::unique_ptr<MediaGraph> GtkBackend::CreateMediaGraph() { return GstMediaGraph::Create(); }
 
 std::unique_ptr<ListView> GtkBackend::CreateListView(Window& parent, Rect bounds, ListViewEvents& events) {
   return std::make_unique<GtkListView>(parent, bounds, events);

@@ -17,6 +17,10 @@
 
 namespace platform::headless {
 
+// What the simulated system can play: everything, clips without their pictures
+// (its media graphs have no video renderer), or nothing (it has no media graph).
+enum class MediaSupport { Full, NoVideoRenderer, None };
+
 struct MessageBoxRecord {
   std::string text;
   WindowHandle owner = 0;  // 0 when the box had no owner
@@ -119,6 +123,8 @@ class HeadlessBackend : public Backend {
   void SetOnline(bool online) { online_ = online; }
   // What simulated clips show; by default a plain frame whose shade follows the second.
   void SetPictureSource(PictureSource source) { pictures_ = std::move(source); }
+  // For the graphs made from now on.
+  void SetMediaSupport(MediaSupport support) { mediaSupport_ = support; }
   HeadlessChoosers& Choosers() { return choosers_; }
   // The graphs made so far that still exist, oldest first.
   std::vector<HeadlessMediaGraph*> MediaGraphs() const;
@@ -152,6 +158,7 @@ class HeadlessBackend : public Backend {
   bool online_ = true;
   std::string applicationName_;
   PictureSource pictures_;
+  MediaSupport mediaSupport_ = MediaSupport::Full;
   HeadlessChoosers choosers_;
   std::vector<HeadlessMediaGraph*> graphs_;
   std::vector<HeadlessListView*> lists_;

@@ -10,8 +10,9 @@
 
 namespace platform::headless {
 
-HeadlessMediaGraph::HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures)
-    : backend_(std::move(backend)), pictures_(std::move(pictures)) {}
+HeadlessMediaGraph::HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures,
+                                       bool videoRenderer)
+    : backend_(std::move(backend)), pictures_(std::move(pictures)), videoRenderer_(videoRenderer) {}
 
 HeadlessMediaGraph::~HeadlessMediaGraph() {
   CancelAlarms();
@@ -120,7 +121,7 @@ void HeadlessMediaGraph::OnEndOfStream() {
 bool HeadlessMediaGraph::GetEvent(long& code) { return events_.GetEvent(code); }
 
 bool HeadlessMediaGraph::NativeVideoSize(Size& size) {
-  if (!rendered_) return false;
+  if (!rendered_ || !videoRenderer_) return false;
   size = size_;
   return true;
 }
@@ -134,7 +135,7 @@ void HeadlessMediaGraph::SetVideoPosition(Rect source, Rect destination) {
 
 // The picture of the current second, kept, and drawn into the video window.
 void HeadlessMediaGraph::ShowPicture() {
-  if (!rendered_) return;
+  if (!rendered_ || !videoRenderer_) return;
   double position = PositionAt(Now());
   int second = static_cast<int>(std::floor(position));
   if (second >= stopTime_ && second > 0) second = static_cast<int>(std::ceil(stopTime_)) - 1;

@@ -100,6 +100,7 @@ class MediaGraphContract : public ContractTest {
 };
 
 TEST_F(MediaGraphContract, AMadeClipRendersWithItsLengthAndPictureSize) {
+  EXPECT_TRUE(graph->HasVideoRenderer());
   EXPECT_EQ(graph->StopTime(), 0.0);
   Render();
   EXPECT_NEAR(graph->StopTime(), kClipSeconds, 0.05);
@@ -250,6 +251,29 @@ TEST_F(MediaGraphContract, AFileThatCannotBeRenderedLeavesAGraphThatShowsNothing
     EXPECT_EQ(screen.Surface().Pixel(300, 175), screen.background);
   }
   EXPECT_EQ(Notifications(), 0);
+}
+
+TEST_F(MediaGraphContract, ABrokenInstallGivesNoGraphOrOneThatPlaysWithoutPictures) {
+  EXPECT_EQ(D().CreateFaultyMediaGraph(ContractDriver::MediaFault::NoPlayer), nullptr);
+
+  std::unique_ptr<MediaGraph> blind = D().CreateFaultyMediaGraph(ContractDriver::MediaFault::NoVideoRenderer);
+  ASSERT_NE(blind, nullptr);
+  EXPECT_FALSE(blind->HasVideoRenderer());
+  blind->SetVideoWindow(&screen);
+  blind->SetNotifyWindow(&screen, kNotify);
+  // The clip still plays: it has its length, its time runs and its end comes.
+  ASSERT_TRUE(blind->RenderFile(Clip()));
+  EXPECT_NEAR(blind->StopTime(), kClipSeconds, 0.05);
+  blind->SetCurrentPosition(3.0);
+  blind->Run();
+  ASSERT_TRUE(WaitFor([&] { return Notifications() == 1; }, kLongWaitMs));
+  EXPECT_GT(blind->CurrentPosition(), 3.5);
+  // It never shows a picture.
+  blind->RepaintVideo();
+  EXPECT_EQ(screen.Surface().Pixel(300, 175), screen.background);
+  EXPECT_TRUE(blind->CurrentImage().empty());
+  platform::Size size;
+  EXPECT_FALSE(blind->NativeVideoSize(size));
 }
 
 TEST_F(MediaGraphContract, TheCurrentImageIsABottomUpDibOfTheClipsSize) {
