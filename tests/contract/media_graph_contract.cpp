@@ -253,6 +253,25 @@ TEST_F(MediaGraphContract, AFileThatCannotBeRenderedLeavesAGraphThatShowsNothing
   EXPECT_EQ(Notifications(), 0);
 }
 
+// Many cameras write H.264 into their AVI files.
+TEST_F(MediaGraphContract, AnH264ClipInAnAviShowsItsPictures) {
+  const std::string h264 = dir_ + "/NOR_0003_20261210_080200.avi";
+  card::PlannedClip clip;
+  clip.seconds = kClipSeconds;
+  ASSERT_EQ(card::EncodeClip(h264, clip, kClipFps, card::VideoCodec::H264), "");
+  ASSERT_TRUE(graph->RenderFile(h264));
+  EXPECT_NEAR(graph->StopTime(), kClipSeconds, 0.05);
+  graph->Pause();
+  for (int second : {2, 0, 3}) {
+    graph->SetCurrentPosition(second + 0.5);
+    ASSERT_TRUE(WaitForSecondInWindow(second)) << "shows " << SecondInWindow().value_or(-1);
+    EXPECT_EQ(SecondInImage(), second);
+  }
+  graph->Run();
+  ASSERT_TRUE(WaitFor([&] { return Notifications() == 1; }, kLongWaitMs));
+  EXPECT_EQ(SecondInWindow(), kClipSeconds - 1);
+}
+
 TEST_F(MediaGraphContract, ABrokenInstallGivesNoGraphOrOneThatPlaysWithoutPictures) {
   EXPECT_EQ(D().CreateFaultyMediaGraph(ContractDriver::MediaFault::NoPlayer), nullptr);
 
