@@ -129,7 +129,9 @@ class Window {
   virtual LParam OnMessage(MessageId, WParam, LParam) { return 0; }
   // A child control's notification (a button's click).
   virtual void OnCommand(int /*controlId*/) {}
-  // Where a left press on the window's own surface lands: Caption drags a top-level window.
+  // Where the pointer is on the window's own surface: Caption makes a left
+  // press drag a top-level window; Transparent passes a child's pointer events
+  // (presses, double clicks, moves, releases) on to its parent, which answers in turn.
   virtual HitTest OnHitTest(Point) { return HitTest::Client; }
   virtual void OnClose() { Destroy(); }
   virtual void OnMinimizedChanged(bool /*minimized*/) {}
