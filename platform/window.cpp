@@ -265,6 +265,8 @@ void Window::SetFocus() {
   if (reg.focus == handle_) return;
   Window* old = Lookup(reg.focus);
   reg.focus = handle_;
+  if (old != nullptr) old->native_->SetFocused(false);
+  native_->SetFocused(true);
   if (old != nullptr) old->OnKillFocus();
   if (Lookup(reg.focus) == this) OnSetFocus();
 }

@@ -94,6 +94,9 @@ class Window {
   void SetFocus();
   bool HasFocus() const;
   static Window* FocusWindow();
+  // Whether Tab in a dialog stops at the window (when it is showing and enabled).
+  void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+  bool IsTabStop() const { return tabStop_; }
   // Asks for one OnMouseHover once the pointer has rested `hoverMs` over the window.
   void TrackMouseHover(int hoverMs);
 
@@ -159,6 +162,7 @@ class Window {
   Rect bounds_{};
   bool visible_ = false;
   bool enabled_ = true;
+  bool tabStop_ = false;
   bool minimized_ = false;
   std::string title_;
   Bitmap surface_;
