@@ -7,9 +7,11 @@
 // the empty channel right of it, the thumb on top with its transparent colour
 // (its top-left pixel) showing the channel. Dragging posts WM_SLIDER_DRAGGING to
 // the parent each time the thumb lands on a new pixel; releasing the button or
-// a handled key posts WM_SLIDER_RELEASED.
+// a handled key posts WM_SLIDER_RELEASED. It is a tab stop.
 class CBitmapSlider : public platform::Window {
  public:
+  CBitmapSlider() { SetTabStop(true); }
+
   static constexpr int kThumbId = 202;
   static constexpr int kPressedThumbId = 197;
 

@@ -7,8 +7,11 @@ namespace platform {
 // A push button that draws itself: pressing the left button on it captures the
 // pointer and shows it pushed while the pointer stays over it; releasing over it
 // tells the parent (OnCommand with the button's control id). Space clicks it.
+// It is a tab stop.
 class Button : public Window {
  public:
+  Button() { SetTabStop(true); }
+
   struct ItemState {
     bool selected = false;  // held down
     bool focused = false;

@@ -1,6 +1,21 @@
 #include "platform/dialog.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
+
+namespace {
+
+void CollectTabStops(Window& parent, std::vector<Window*>& stops) {
+  for (Window* child : parent.Children()) {
+    if (!child->IsVisible() || !child->IsEnabled()) continue;
+    if (child->IsTabStop()) stops.push_back(child);
+    CollectTabStops(*child, stops);
+  }
+}
+
+}  // namespace
 
 int Dialog::DoModal(Window* owner) {
   Point origin = owner != nullptr ? owner->ScreenOrigin() : Point{};
@@ -43,6 +58,15 @@ void Dialog::EndDialog(int result) {
   }
 }
 
+void Dialog::FocusNextTabStop() {
+  std::vector<Window*> stops;
+  CollectTabStops(*this, stops);
+  if (stops.empty()) return;
+  auto focused = std::find(stops.begin(), stops.end(), FocusWindow());
+  Window* next = focused == stops.end() || focused + 1 == stops.end() ? stops.front() : *(focused + 1);
+  next->SetFocus();
+}
+
 bool Dialog::HandleDialogKey(Key key) {
   switch (key) {
     case Key::Enter:
@@ -51,6 +75,13 @@ bool Dialog::HandleDialogKey(Key key) {
     case Key::Escape:
       OnCancel();
       return true;
+    case Key::Tab: {
+      Dialog* outermost = this;
+      for (Window* w = Parent(); w != nullptr; w = w->Parent())
+        if (auto* dialog = dynamic_cast<Dialog*>(w)) outermost = dialog;
+      outermost->FocusNextTabStop();
+      return true;
+    }
     default:
       return false;
   }

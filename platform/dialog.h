@@ -6,7 +6,7 @@ namespace platform {
 
 // A window with dialog behaviour: an initialisation handler, modal runs, and
 // dialog-key processing (Enter is OK, Escape is Cancel; both end a modal run
-// unless the dialog's PreTranslateKey withholds them).
+// unless the dialog's PreTranslateKey withholds them; Tab moves the focus on).
 class Dialog : public Window {
  public:
   // `size` is the dialog's size before its initialisation places it.
@@ -23,6 +23,12 @@ class Dialog : public Window {
 
   // Ends a modal run (also one that has not begun yet); a modeless dialog is hidden.
   void EndDialog(int result);
+
+  // Gives the focus to the tab stop after the focused window, wrapping round:
+  // the showing, enabled tab stops among the dialog's windows, in the order
+  // they were made, a child dialog's own windows in its place. A dialog inside
+  // another takes part in the outer dialog's order, which Tab follows.
+  void FocusNextTabStop();
 
  protected:
   virtual bool OnInitDialog() { return true; }

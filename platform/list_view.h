@@ -22,9 +22,17 @@ class ListViewEvents {
 // A native report list: rows of one image and texts in fixed-width centred
 // columns, no header, single selection that stays shown, an optional tiled
 // background picture under the rows.
+//
+// The list lies in a child window of its own, a tab stop, which takes the
+// keyboard focus when the list is clicked. While it has the focus, Up, Down,
+// PageUp, PageDown, Home and End move the selection (reporting no click); every
+// key passes its parents' PreTranslateKey and dialog keys first.
 class ListView {
  public:
   virtual ~ListView() = default;
+
+  // The window the list lies in.
+  virtual Window& Host() = 0;
 
   virtual void Move(Rect bounds) = 0;  // in the parent's client area
   virtual void SetColumnWidths(const std::vector<int>& widths) = 0;

@@ -61,9 +61,14 @@ class MediaGraph {
   // header, then 32-bit pixels (blue, green, red, unused), rows bottom-up.
   // Empty when there is no picture.
   virtual std::vector<std::uint8_t> CurrentImage() = 0;
+  // False for a graph that cannot show pictures at all (no video renderer could
+  // be made): it still plays a clip's sound and keeps its time, draws nothing,
+  // knows no picture size and has no current image.
+  virtual bool HasVideoRenderer() const = 0;
 };
 
-// A new, empty graph from the backend of this run.
+// A new, empty graph from the backend of this run; null when the system has no
+// media graph to offer (a broken install).
 std::unique_ptr<MediaGraph> CreateMediaGraph();
 
 }  // namespace platform

@@ -37,6 +37,9 @@ enum class Key {
   End,
 };
 
-enum class HitTest { Client, Caption };
+// Where the pointer is on a window: on the window (Client), on the caption of a
+// top-level window (Caption: a left press moves the window), or, for a child
+// window, on its parent instead (Transparent), as over a static frame.
+enum class HitTest { Client, Caption, Transparent };
 
 }  // namespace platform

@@ -25,6 +25,9 @@ class NativeWindow {
   virtual void BeginMoveDrag(Point screenPoint) = 0;
   // A modal run of another window begins (false) or ends (true) over this one.
   virtual void SetInputEnabled(bool enabled) = 0;
+  // The window took (true) or lost (false) the program's keyboard focus: the
+  // keys of its top-level window go to the window's own handlers from now on.
+  virtual void SetFocused(bool focused) = 0;
 };
 
 }  // namespace platform

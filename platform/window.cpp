@@ -265,6 +265,8 @@ void Window::SetFocus() {
   if (reg.focus == handle_) return;
   Window* old = Lookup(reg.focus);
   reg.focus = handle_;
+  if (old != nullptr) old->native_->SetFocused(false);
+  native_->SetFocused(true);
   if (old != nullptr) old->OnKillFocus();
   if (Lookup(reg.focus) == this) OnSetFocus();
 }
@@ -357,6 +359,7 @@ void WindowEvents::LeaveOf(Window& window) {
 
 void WindowEvents::MouseMove(Window* under, Point screen) {
   Reg().pointer = screen;
+  under = HitWindow(under, screen);
   SetHoverWindow(under);
   Window* target = PointerTarget(under);
   if (!AcceptsInput(target)) return;
@@ -365,8 +368,16 @@ void WindowEvents::MouseMove(Window* under, Point screen) {
   target->OnMouseMove(target->ToClient(screen));
 }
 
+Window* WindowEvents::HitWindow(Window* under, Point screen) {
+  while (under != nullptr && under->Parent() != nullptr &&
+         under->OnHitTest(under->ToClient(screen)) == HitTest::Transparent)
+    under = under->Parent();
+  return under;
+}
+
 void WindowEvents::LButtonDown(Window* under, Point screen) {
   Reg().pointer = screen;
+  under = HitWindow(under, screen);
   SetHoverWindow(under);
   Window* target = PointerTarget(under);
   if (!AcceptsInput(target)) return;
@@ -380,13 +391,14 @@ void WindowEvents::LButtonDown(Window* under, Point screen) {
 
 void WindowEvents::LButtonUp(Window* under, Point screen) {
   Reg().pointer = screen;
-  Window* target = PointerTarget(under);
+  Window* target = PointerTarget(HitWindow(under, screen));
   if (!AcceptsInput(target)) return;
   target->OnLButtonUp(target->ToClient(screen));
 }
 
 void WindowEvents::LButtonDblClk(Window* under, Point screen) {
   Reg().pointer = screen;
+  under = HitWindow(under, screen);
   SetHoverWindow(under);
   Window* target = PointerTarget(under);
   if (!AcceptsInput(target)) return;

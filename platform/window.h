@@ -94,6 +94,9 @@ class Window {
   void SetFocus();
   bool HasFocus() const;
   static Window* FocusWindow();
+  // Whether Tab in a dialog stops at the window (when it is showing and enabled).
+  void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+  bool IsTabStop() const { return tabStop_; }
   // Asks for one OnMouseHover once the pointer has rested `hoverMs` over the window.
   void TrackMouseHover(int hoverMs);
 
@@ -129,7 +132,9 @@ class Window {
   virtual LParam OnMessage(MessageId, WParam, LParam) { return 0; }
   // A child control's notification (a button's click).
   virtual void OnCommand(int /*controlId*/) {}
-  // Where a left press on the window's own surface lands: Caption drags a top-level window.
+  // Where the pointer is on the window's own surface: Caption makes a left
+  // press drag a top-level window; Transparent passes a child's pointer events
+  // (presses, double clicks, moves, releases) on to its parent, which answers in turn.
   virtual HitTest OnHitTest(Point) { return HitTest::Client; }
   virtual void OnClose() { Destroy(); }
   virtual void OnMinimizedChanged(bool /*minimized*/) {}
@@ -157,6 +162,7 @@ class Window {
   Rect bounds_{};
   bool visible_ = false;
   bool enabled_ = true;
+  bool tabStop_ = false;
   bool minimized_ = false;
   std::string title_;
   Bitmap surface_;

@@ -15,7 +15,8 @@ struct WindowEvents {
   static void Paint(WindowHandle handle);
 
   // Pointer events at a screen point over `under` (the topmost of our windows
-  // there, or null). A captured pointer goes to the capture window instead.
+  // there, or null); a child whose hit test answers Transparent there passes
+  // them to its parent. A captured pointer goes to the capture window instead.
   static void MouseMove(Window* under, Point screen);
   static void LButtonDown(Window* under, Point screen);
   static void LButtonUp(Window* under, Point screen);
@@ -34,6 +35,11 @@ struct WindowEvents {
 
   // Delivers the leave report to a window the pointer has left.
   static void LeaveOf(Window& window);
+
+ private:
+  // The window the pointer is over as far as the program goes: `under`, or the
+  // ancestor that its transparent hit test passes the point to.
+  static Window* HitWindow(Window* under, Point screen);
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "platform/gtk/audio_output.h"
 #include "platform/gtk/media_volume.h"
-#include "platform/gtk/packed_dib.h"
+#include "platform/raster/packed_dib.h"
 
 GST_DEBUG_CATEGORY_STATIC(zelvik_media);
 #define GST_CAT_DEFAULT zelvik_media
@@ -27,19 +27,28 @@ gint64 ToNanoseconds(double seconds) { return static_cast<gint64>(std::llround(s
 
 }  // namespace
 
-GstMediaGraph::GstMediaGraph() {
+std::unique_ptr<GstMediaGraph> GstMediaGraph::Create(const GstMediaElements& elements) {
   static std::once_flag debugCategory;
   std::call_once(debugCategory, [] { GST_DEBUG_CATEGORY_INIT(zelvik_media, "zelvik-media", 0, "Zelvik Player media graph"); });
 
-  playbin_ = gst_element_factory_make("playbin", nullptr);
-  if (playbin_ == nullptr) {
-    GST_ERROR("no playbin: clips cannot be played");
-    return;
+  GstElement* playbin = gst_element_factory_make(elements.player.c_str(), nullptr);
+  if (playbin == nullptr) {
+    GST_ERROR("no %s: clips cannot be played", elements.player.c_str());
+    return nullptr;
   }
+  return std::unique_ptr<GstMediaGraph>(new GstMediaGraph(playbin, elements));
+}
+
+GstMediaGraph::GstMediaGraph(GstElement* playbin, const GstMediaElements& elements) : playbin_(playbin) {
   gst_object_ref_sink(playbin_);
-  frames_ = std::make_unique<VideoFrames>([this] { OnPicture(); });
-  // Without a sink of ours playbin would open a video window of its own.
-  GstElement* videoSink = frames_->Sink() != nullptr ? frames_->Sink() : gst_element_factory_make("fakesink", nullptr);
+  frames_ = std::make_unique<VideoFrames>([this] { OnPicture(); }, elements.videoConverter, elements.videoSink);
+  GstElement* videoSink = frames_->Sink();
+  if (videoSink == nullptr) {
+    GST_ERROR("no video renderer: clips play without their pictures");
+    // Without a sink of ours playbin would open a video window of its own.
+    videoSink = gst_element_factory_make("fakesink", nullptr);
+    if (videoSink != nullptr) g_object_set(videoSink, "sync", TRUE, nullptr);
+  }
   g_object_set(playbin_, "video-sink", videoSink, nullptr);
   if (GstElement* audioSink = MakeAudioOutput()) g_object_set(playbin_, "audio-sink", audioSink, nullptr);
   g_object_set(playbin_, "flags", kPlayVideo | kPlayAudio | kPlaySoftVolume | kPlayNativeVideo, nullptr);
@@ -50,23 +59,20 @@ GstMediaGraph::GstMediaGraph() {
 }
 
 GstMediaGraph::~GstMediaGraph() {
-  if (playbin_ != nullptr) {
-    if (busWatched_) {
-      GstBus* bus = gst_element_get_bus(playbin_);
-      gst_bus_remove_watch(bus);
-      gst_object_unref(bus);
-    }
-    // Joins the streaming threads: no picture arrives after this.
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    gst_object_unref(playbin_);
+  if (busWatched_) {
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_remove_watch(bus);
+    gst_object_unref(bus);
   }
+  // Joins the streaming threads: no picture arrives after this.
+  gst_element_set_state(playbin_, GST_STATE_NULL);
+  gst_object_unref(playbin_);
   frames_.reset();
 }
 
 // ---- Rendering ----
 
 bool GstMediaGraph::RenderFile(const std::string& path) {
-  if (playbin_ == nullptr) return false;
   Unload();  // a second file starts from an empty graph
   gchar* uri = path.empty() ? nullptr : gst_filename_to_uri(path.c_str(), nullptr);
   if (uri == nullptr) return false;
@@ -116,8 +122,7 @@ void GstMediaGraph::Unload() {
   pendingSeek_.reset();
   seekInFlight_.reset();
   lastPosition_ = 0.0;
-  events_.clear();
-  endReported_ = false;
+  events_.Clear();
   showing_ = false;
   if (frames_) frames_->Clear();
   shown_.reset();
@@ -206,7 +211,7 @@ void GstMediaGraph::SetCurrentPosition(double seconds) {
   if (!rendered_) return;
   seconds = std::max(0.0, stopTime_ > 0.0 ? std::min(seconds, stopTime_) : seconds);
   pendingSeek_ = seconds;
-  endReported_ = false;
+  events_.Rearm();
   showing_ = true;
   ApplyPending();
 }
@@ -219,7 +224,7 @@ void GstMediaGraph::SetRate(double rate) {
 }
 
 void GstMediaGraph::SetVolume(long hundredthsOfDecibel) {
-  if (playbin_ != nullptr) g_object_set(playbin_, "volume", AmplitudeOfVolume(hundredthsOfDecibel), nullptr);
+  g_object_set(playbin_, "volume", AmplitudeOfVolume(hundredthsOfDecibel), nullptr);
 }
 
 // ---- Events ----
@@ -269,23 +274,13 @@ void GstMediaGraph::HandleMessage(GstMessage* message) {
 
 void GstMediaGraph::OnEndOfStream() {
   // An end that was on its way before a seek belongs to the old place.
-  if (!rendered_ || endReported_ || pendingSeek_ || seekInFlight_) return;
-  endReported_ = true;
-  events_.push_back(kEventComplete);
-  if (Window* window = Window::FromHandle(notifyWindow_)) window->PostMessage(notifyMessage_, 0, 0);
+  if (!rendered_ || pendingSeek_ || seekInFlight_) return;
+  events_.EndOfStream();
 }
 
-void GstMediaGraph::SetNotifyWindow(Window* window, MessageId message) {
-  notifyWindow_ = window != nullptr ? window->Handle() : 0;
-  notifyMessage_ = message;
-}
+void GstMediaGraph::SetNotifyWindow(Window* window, MessageId message) { events_.SetNotifyWindow(window, message); }
 
-bool GstMediaGraph::GetEvent(long& code) {
-  if (events_.empty()) return false;
-  code = events_.front();
-  events_.pop_front();
-  return true;
-}
+bool GstMediaGraph::GetEvent(long& code) { return events_.GetEvent(code); }
 
 // ---- Pictures ----
 
@@ -308,13 +303,8 @@ void GstMediaGraph::OnPicture() {
 }
 
 void GstMediaGraph::DrawPicture() {
-  Window* window = Window::FromHandle(videoWindow_);
-  if (window == nullptr || !shown_) return;
-  const Rect from = source_.Empty() ? Rect{0, 0, shown_->Width(), shown_->Height()} : source_;
-  const Rect to = destination_.Empty() ? window->ClientRect() : destination_;
-  DrawContext dc = window->GetDC();
-  shown_->DrawInto(dc.Target(), to, from);
-  dc.Touched(to);
+  if (!shown_) return;
+  video_.Draw(shown_->GetSize(), [this](Bitmap& target, Rect to, Rect from) { shown_->DrawInto(target, to, from); });
 }
 
 bool GstMediaGraph::NativeVideoSize(Size& size) {
@@ -327,11 +317,10 @@ bool GstMediaGraph::NativeVideoSize(Size& size) {
   return true;
 }
 
-void GstMediaGraph::SetVideoWindow(Window* window) { videoWindow_ = window != nullptr ? window->Handle() : 0; }
+void GstMediaGraph::SetVideoWindow(Window* window) { video_.SetWindow(window); }
 
 void GstMediaGraph::SetVideoPosition(Rect source, Rect destination) {
-  source_ = source;
-  destination_ = destination;
+  video_.SetPosition(source, destination);
   RepaintVideo();
 }
 
@@ -343,7 +332,9 @@ void GstMediaGraph::RepaintVideo() {
 std::vector<std::uint8_t> GstMediaGraph::CurrentImage() {
   // A newer picture about to be drawn is the one the screen shows next.
   if (TakeLatestPicture()) DrawPicture();
-  return shown_ ? PackedDib(shown_->ToBitmap()) : std::vector<std::uint8_t>{};
+  return shown_ ? raster::PackedDib(shown_->ToBitmap()) : std::vector<std::uint8_t>{};
 }
+
+bool GstMediaGraph::HasVideoRenderer() const { return frames_->Sink() != nullptr; }
 
 }  // namespace platform::gtk

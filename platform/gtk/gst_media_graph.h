@@ -2,16 +2,25 @@
 
 #include <gst/gst.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/video_frames.h"
+#include "platform/media_events.h"
 #include "platform/media_graph.h"
+#include "platform/video_target.h"
 #include "platform/window.h"
 
 namespace platform::gtk {
+
+// The GStreamer elements a media graph is made of, by factory name.
+struct GstMediaElements {
+  std::string player = "playbin";
+  std::string videoConverter = "videoconvert";
+  std::string videoSink = "appsink";
+};
 
 // The media graph on GStreamer: a playbin whose pictures come through an appsink
 // (VideoFrames) and are drawn by this object on the user-interface thread into
@@ -24,7 +33,10 @@ namespace platform::gtk {
 // asked for.
 class GstMediaGraph final : public MediaGraph {
  public:
-  GstMediaGraph();
+  // A new graph, or null when its player cannot be made (a broken install).
+  // Without the video converter or sink it is a graph without a video renderer:
+  // clips play their sound and time, and show nothing.
+  static std::unique_ptr<GstMediaGraph> Create(const GstMediaElements& elements = {});
   ~GstMediaGraph() override;
   GstMediaGraph(const GstMediaGraph&) = delete;
   GstMediaGraph& operator=(const GstMediaGraph&) = delete;
@@ -48,8 +60,11 @@ class GstMediaGraph final : public MediaGraph {
   void SetVideoPosition(Rect source, Rect destination) override;
   void RepaintVideo() override;
   std::vector<std::uint8_t> CurrentImage() override;
+  bool HasVideoRenderer() const override;
 
  private:
+  GstMediaGraph(GstElement* playbin, const GstMediaElements& elements);
+
   enum class Reported { Stopped, Paused, Running };
 
   static gboolean OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
@@ -84,14 +99,8 @@ class GstMediaGraph final : public MediaGraph {
   std::optional<double> seekInFlight_;  // sent, the pipeline not yet settled
   double lastPosition_ = 0.0;
 
-  WindowHandle notifyWindow_ = 0;
-  MessageId notifyMessage_ = 0;
-  std::deque<long> events_;
-  bool endReported_ = false;
-
-  WindowHandle videoWindow_ = 0;
-  Rect source_{};
-  Rect destination_{};
+  MediaEventQueue events_;
+  VideoTarget video_;
   // Like a stopped renderer, a graph just rendered shows nothing until it runs,
   // pauses or seeks.
   bool showing_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/gtk/gtk_native_window.h"
 #include "platform/gtk/pixbufs.h"
+#include "platform/list_navigation.h"
 
 namespace platform::gtk {
 
@@ -33,8 +34,9 @@ std::vector<std::string> TextsOf(GtkTreeModel* model, GtkTreeIter* iter) {
 }  // namespace
 
 GtkListView::GtkListView(Window& parent, Rect bounds, ListViewEvents& events) : events_(events) {
-  GtkNativeWindow* native = GtkNativeWindow::Of(parent);
-  if (native == nullptr) throw std::logic_error("a list view needs a created parent window");
+  if (GtkNativeWindow::Of(parent) == nullptr) throw std::logic_error("a list view needs a created parent window");
+  host_.CreateChild(parent, bounds, 0, true);
+  GtkNativeWindow* native = GtkNativeWindow::Of(host_);
 
   store_ = gtk_list_store_new(kStoreColumns, G_TYPE_INT, G_TYPE_STRV);
   treeView_ = GTK_TREE_VIEW(gtk_tree_view_new_with_model(GTK_TREE_MODEL(store_)));
@@ -55,16 +57,23 @@ GtkListView::GtkListView(Window& parent, Rect bounds, ListViewEvents& events) : 
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled_), GTK_POLICY_EXTERNAL, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled_), FALSE);
   gtk_container_add(GTK_CONTAINER(scrolled_), GTK_WIDGET(treeView_));
+  // The tree view alone takes GTK's focus, and only while the list has the program's.
+  for (GtkWidget* widget : {scrolled_, gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled_)),
+                            gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled_))})
+    gtk_widget_set_can_focus(widget, FALSE);
 
   g_signal_connect(treeView_, "button-press-event", G_CALLBACK(OnButtonPressed), this);
   g_signal_connect(treeView_, "button-release-event", G_CALLBACK(OnButtonReleased), this);
   g_signal_connect(treeView_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(treeView_, "grab-focus", G_CALLBACK(BeforeFocusGrab), this);
+  g_signal_connect_after(treeView_, "grab-focus", G_CALLBACK(AfterFocusGrab), this);
   g_signal_connect_after(treeView_, "size-allocate", G_CALLBACK(OnAllocated), this);
   g_signal_connect(scrolled_, "destroy", G_CALLBACK(OnDestroyed), this);
 
-  gtk_fixed_put(GTK_FIXED(native->Widget()), scrolled_, bounds.x, bounds.y);
+  gtk_fixed_put(GTK_FIXED(native->Widget()), scrolled_, 0, 0);
   gtk_widget_set_size_request(scrolled_, std::max(bounds.width, 0), std::max(bounds.height, 0));
   gtk_widget_show_all(scrolled_);
+  native->SetKeyboardWidget(GTK_WIDGET(treeView_));
 }
 
 GtkListView::~GtkListView() {
@@ -90,9 +99,7 @@ void GtkListView::OnDestroyed(GtkWidget*, gpointer self) {
 
 void GtkListView::Move(Rect bounds) {
   if (widgetsGone_) return;
-  if (GtkWidget* parent = gtk_widget_get_parent(scrolled_)) {
-    gtk_fixed_move(GTK_FIXED(parent), scrolled_, bounds.x, bounds.y);
-  }
+  host_.Move(bounds);
   gtk_widget_set_size_request(scrolled_, std::max(bounds.width, 0), std::max(bounds.height, 0));
 }
 
@@ -313,6 +320,33 @@ void GtkListView::OnAllocated(GtkWidget*, GdkRectangle*, gpointer self) {
   view->ShowPendingRow();
 }
 
+// A tree view that takes the focus without a cursor row selects its first row;
+// a list selects nothing by taking the focus.
+void GtkListView::BeforeFocusGrab(GtkWidget*, gpointer self) {
+  auto* view = static_cast<GtkListView*>(self);
+  view->selectedBeforeGrab_ = view->SelectedRow() >= 0;
+}
+
+void GtkListView::AfterFocusGrab(GtkWidget*, gpointer self) {
+  auto* view = static_cast<GtkListView*>(self);
+  if (!view->selectedBeforeGrab_) gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(view->treeView_));
+}
+
+void GtkListView::MoveSelection(Key key) {
+  if (widgetsGone_) return;
+  if (std::optional<int> row = RowForNavigationKey(key, SelectedRow(), RowCount(), RowsInView())) SelectRow(*row);
+}
+
+// The rows that fit in the view; 1 before the rows are laid out.
+int GtkListView::RowsInView() const {
+  GtkTreePath* path = PathOf(0);
+  GdkRectangle area{};
+  gtk_tree_view_get_background_area(treeView_, path, nullptr, &area);
+  gtk_tree_path_free(path);
+  const double page = gtk_adjustment_get_page_size(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(treeView_)));
+  return area.height > 0 ? static_cast<int>(page / area.height) : 1;
+}
+
 void GtkListView::Redraw() {
   if (!widgetsGone_) gtk_widget_queue_draw(GTK_WIDGET(treeView_));
 }
@@ -342,6 +376,7 @@ gboolean GtkListView::OnButtonPressed(GtkWidget*, GdkEventButton* event, gpointe
   auto* view = static_cast<GtkListView*>(self);
   if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
   if (event->type == GDK_BUTTON_PRESS) {
+    view->host_.SetFocus();
     view->pressedRow_ = view->RowAt(*event);
   } else if (event->type == GDK_2BUTTON_PRESS) {
     // Its release is no click.

@@ -14,10 +14,13 @@
 namespace platform::gtk {
 
 // A list view on the GTK desktop: a tree view over a list store, in a scrolled
-// window placed in the parent window's widget. Clicks are reported when the button
+// window inside a host window of its own. Clicks are reported when the button
 // comes up on the row it went down on, double clicks as they come (the second
 // press of a double click is no click of its own), each after GTK has handled
 // the event, so that the owner may refill or destroy the list from its handler.
+// A press gives the host the focus; while it has it, the tree view has GTK's,
+// and the keys come through the host's key processing (GTK's own key handling
+// of the tree view never sees them).
 class GtkListView final : public ListView {
  public:
   GtkListView(Window& parent, Rect bounds, ListViewEvents& events);
@@ -40,6 +43,7 @@ class GtkListView final : public ListView {
   int SelectedRow() const override;
   void SelectRow(int row) override;
   void Redraw() override;
+  Window& Host() override { return host_; }
 
   // The tree view that shows the rows (for tests).
   GtkTreeView* View() const { return treeView_; }
@@ -50,9 +54,24 @@ class GtkListView final : public ListView {
     int row;
   };
 
+  // The window the list lies in: a tab stop whose keyboard focus is the tree view's.
+  class HostWindow final : public Window {
+   public:
+    explicit HostWindow(GtkListView& list) : list_(list) { SetTabStop(true); }
+
+   protected:
+    bool OnEraseBackground(DrawContext&) override { return true; }  // the rows cover it
+    void OnKeyDown(Key key) override { list_.MoveSelection(key); }
+
+   private:
+    GtkListView& list_;
+  };
+
   static gboolean OnButtonPressed(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean OnButtonReleased(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static void BeforeFocusGrab(GtkWidget*, gpointer self);
+  static void AfterFocusGrab(GtkWidget*, gpointer self);
   static void OnDestroyed(GtkWidget*, gpointer self);
   static void OnAllocated(GtkWidget*, GdkRectangle*, gpointer self);
   static gboolean DeliverReports(gpointer self);
@@ -63,6 +82,8 @@ class GtkListView final : public ListView {
                        gpointer);
 
   bool RowIter(int row, GtkTreeIter* iter) const;
+  void MoveSelection(Key key);
+  int RowsInView() const;
   int RowAt(const GdkEventButton& event);
   void Queue(Report report);
   void AttachModel();
@@ -72,6 +93,7 @@ class GtkListView final : public ListView {
   void ForgetImages();
 
   ListViewEvents& events_;
+  HostWindow host_{*this};
   GtkWidget* scrolled_ = nullptr;  // one reference of our own
   GtkTreeView* treeView_ = nullptr;
   GtkListStore* store_ = nullptr;
@@ -81,6 +103,7 @@ class GtkListView final : public ListView {
   bool layoutPending_ = true;  // rows attached but not laid out since
   guint attachSource_ = 0;
   int rowToShow_ = -1;  // selected, to be scrolled into view once laid out
+  bool selectedBeforeGrab_ = false;
 
   std::vector<GdkPixbuf*> images_;
   Bitmap tile_;

@@ -150,6 +150,26 @@ void GtkNativeWindow::SetInputEnabled(bool enabled) {
   if (toplevel_ != nullptr) SetTopLevelInputEnabled(toplevel_, enabled);
 }
 
+void GtkNativeWindow::SetKeyboardWidget(GtkWidget* widget) {
+  keyboardWidget_ = widget;
+  RouteKeysThroughWindows(widget);
+  // GTK gives a widget its focus only while the window has the program's, not
+  // on its own (as it would when the top-level window is shown).
+  gtk_widget_set_can_focus(widget, window_.HasFocus());
+}
+
+void GtkNativeWindow::SetFocused(bool focused) {
+  if (keyboardWidget_ != nullptr) gtk_widget_set_can_focus(keyboardWidget_, focused);
+  GtkWindow* top = GtkWindowOf(window_);
+  if (top == nullptr) return;
+  if (focused && keyboardWidget_ != nullptr) {
+    gtk_widget_grab_focus(keyboardWidget_);
+  } else if (focused || gtk_window_get_focus(top) == keyboardWidget_) {
+    // No widget of GTK's own takes keys while a window that draws itself has the focus.
+    gtk_window_set_focus(top, nullptr);
+  }
+}
+
 GtkWindow* GtkWindowOf(const Window& window) {
   Window& top = const_cast<Window&>(window).TopLevel();
   GtkNativeWindow* native = GtkNativeWindow::Of(top);

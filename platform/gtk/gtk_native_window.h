@@ -33,6 +33,13 @@ class GtkNativeWindow final : public NativeWindow {
   void Minimize() override;
   void BeginMoveDrag(Point screenPoint) override;
   void SetInputEnabled(bool enabled) override;
+  void SetFocused(bool focused) override;
+
+  // A native widget inside the window that holds GTK's keyboard focus while the
+  // window has the program's (a list's tree view); the keys still go through
+  // the program's own key processing. Without one, GTK has no focus widget
+  // while the window has the focus, and the window's handlers take the keys.
+  void SetKeyboardWidget(GtkWidget* widget);
 
  private:
   void CreateTopLevel();
@@ -44,6 +51,7 @@ class GtkNativeWindow final : public NativeWindow {
   WindowHandle handle_;
   GtkWidget* toplevel_ = nullptr;
   GtkWidget* widget_ = nullptr;
+  GtkWidget* keyboardWidget_ = nullptr;
 };
 
 // The GtkWindow showing a window's top-level window, or null.

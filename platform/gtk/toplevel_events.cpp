@@ -10,6 +10,8 @@ namespace platform::gtk {
 
 namespace {
 
+constexpr const char* kKeysRouted = "zelvik-keys-routed";
+
 Window& WindowOf(gpointer data) { return *static_cast<Window*>(data); }
 
 Point ScreenPoint(double xRoot, double yRoot) {
@@ -79,8 +81,10 @@ gboolean PointerLeft(GtkWidget* toplevel, GdkEventCrossing* event, gpointer) {
 }
 
 gboolean KeyPressed(GtkWidget* toplevel, GdkEventKey* event, gpointer data) {
-  // A native child widget with the keyboard focus takes its keys itself.
-  if (gtk_window_get_focus(GTK_WINDOW(toplevel)) != nullptr) return FALSE;
+  // A native child widget with the keyboard focus takes its keys itself, unless
+  // it is one whose keys go through the windows.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel));
+  if (focus != nullptr && g_object_get_data(G_OBJECT(focus), kKeysRouted) == nullptr) return FALSE;
   WindowEvents::KeyDown(WindowOf(data), KeyFromKeyval(event->keyval));
   return TRUE;
 }
@@ -126,6 +130,10 @@ void ConnectTopLevelEvents(GtkWidget* toplevel, Window& window) {
 
 void DisconnectTopLevelEvents(GtkWidget* toplevel, Window& window) {
   g_signal_handlers_disconnect_by_data(toplevel, &window);
+}
+
+void RouteKeysThroughWindows(GtkWidget* widget) {
+  g_object_set_data(G_OBJECT(widget), kKeysRouted, GINT_TO_POINTER(1));
 }
 
 Window* WindowAt(Window& topLevel, Point screen) {

@@ -64,11 +64,11 @@ GstFlowReturn OnSample(GstAppSink* sink, gpointer data) {
   return GST_FLOW_OK;
 }
 
-GstElement* MakeSinkBin(const HandoffRef& handoff) {
+GstElement* MakeSinkBin(const HandoffRef& handoff, const std::string& converter, const std::string& sinkName) {
   GstElement* bin = gst_bin_new("zelvik-video");
-  GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
-  GstElement* sink = gst_element_factory_make("appsink", nullptr);
-  if (bin == nullptr || convert == nullptr || sink == nullptr) {
+  GstElement* convert = gst_element_factory_make(converter.c_str(), nullptr);
+  GstElement* sink = gst_element_factory_make(sinkName.c_str(), nullptr);
+  if (bin == nullptr || convert == nullptr || sink == nullptr || !GST_IS_APP_SINK(sink)) {
     for (GstElement* e : {bin, convert, sink})
       if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
     return nullptr;
@@ -93,9 +93,10 @@ GstElement* MakeSinkBin(const HandoffRef& handoff) {
 
 }  // namespace
 
-VideoFrames::VideoFrames(std::function<void()> onPicture) : handoff_(std::make_shared<FrameHandoff>()) {
+VideoFrames::VideoFrames(std::function<void()> onPicture, const std::string& converter, const std::string& sink)
+    : handoff_(std::make_shared<FrameHandoff>()) {
   handoff_->onPicture = std::move(onPicture);
-  bin_ = MakeSinkBin(handoff_);
+  bin_ = MakeSinkBin(handoff_, converter, sink);
   if (bin_ != nullptr) gst_object_ref_sink(bin_);
 }
 

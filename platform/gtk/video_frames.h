@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/gtk/video_picture.h"
 
@@ -22,8 +23,9 @@ class VideoFrames {
   using Picture = std::shared_ptr<const VideoPicture>;
 
   // `onPicture` runs on the user-interface thread when a newer picture has come,
-  // never after this object is gone.
-  explicit VideoFrames(std::function<void()> onPicture);
+  // never after this object is gone. The sink bin is made of the named converter
+  // and sink elements.
+  VideoFrames(std::function<void()> onPicture, const std::string& converter, const std::string& sink);
   ~VideoFrames();
   VideoFrames(const VideoFrames&) = delete;
   VideoFrames& operator=(const VideoFrames&) = delete;

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/headless/event_loop.h"
+#include "platform/headless/headless_event_loop.h"
 #include "platform/headless/headless_window.h"
 
 namespace platform::headless {
@@ -15,7 +15,7 @@ namespace platform::headless {
 // screen point, what the screen shows, and the window manager's move and minimise.
 class Desktop {
  public:
-  explicit Desktop(EventLoop& loop) : loop_(loop) {}
+  explicit Desktop(HeadlessEventLoop& loop) : loop_(loop) {}
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
@@ -62,7 +62,7 @@ class Desktop {
   void ComposeInto(Bitmap& out, const Window& window, Point at, Rect clip) const;
   void RaiseOwned(const Window& owner);
 
-  EventLoop& loop_;
+  HeadlessEventLoop& loop_;
   std::unordered_map<WindowHandle, HeadlessWindow*> natives_;
   std::vector<HeadlessWindow*> stack_;  // top-level windows, bottom to top
   std::optional<MoveDrag> drag_;

@@ -105,7 +105,9 @@ Point HeadlessBackend::ScreenPointOf(const Window& window, Point client) {
 }
 
 std::unique_ptr<MediaGraph> HeadlessBackend::CreateMediaGraph() {
-  auto graph = std::make_unique<HeadlessMediaGraph>(WeakSelf(), pictures_);
+  if (mediaSupport_ == MediaSupport::None) return nullptr;
+  auto graph =
+      std::make_unique<HeadlessMediaGraph>(WeakSelf(), pictures_, mediaSupport_ != MediaSupport::NoVideoRenderer);
   graphs_.push_back(graph.get());
   return graph;
 }

@@ -9,13 +9,17 @@
 
 #include "platform/backend.h"
 #include "platform/headless/desktop.h"
-#include "platform/headless/event_loop.h"
+#include "platform/headless/headless_choosers.h"
+#include "platform/headless/headless_event_loop.h"
 #include "platform/headless/headless_list_view.h"
 #include "platform/headless/headless_media_graph.h"
 #include "platform/headless/headless_window.h"
-#include "platform/headless/scripted_choosers.h"
 
 namespace platform::headless {
+
+// What the simulated system can play: everything, clips without their pictures
+// (its media graphs have no video renderer), or nothing (it has no media graph).
+enum class MediaSupport { Full, NoVideoRenderer, None };
 
 struct MessageBoxRecord {
   std::string text;
@@ -119,7 +123,9 @@ class HeadlessBackend : public Backend {
   void SetOnline(bool online) { online_ = online; }
   // What simulated clips show; by default a plain frame whose shade follows the second.
   void SetPictureSource(PictureSource source) { pictures_ = std::move(source); }
-  ScriptedChoosers& Choosers() { return choosers_; }
+  // For the graphs made from now on.
+  void SetMediaSupport(MediaSupport support) { mediaSupport_ = support; }
+  HeadlessChoosers& Choosers() { return choosers_; }
   // The graphs made so far that still exist, oldest first.
   std::vector<HeadlessMediaGraph*> MediaGraphs() const;
   // The list views made so far that still exist, oldest first.
@@ -129,7 +135,7 @@ class HeadlessBackend : public Backend {
   void Forget(HeadlessMediaGraph* graph) { std::erase(graphs_, graph); }
   void Forget(HeadlessListView* list) { std::erase(lists_, list); }
 
-  EventLoop& Loop() { return loop_; }
+  HeadlessEventLoop& Loop() { return loop_; }
   Desktop& Screen() { return desktop_; }
 
  private:
@@ -139,7 +145,7 @@ class HeadlessBackend : public Backend {
   bool TakesInput(Window& window) const;
   std::uint64_t Activity() const { return loop_.Dispatched(); }
 
-  EventLoop loop_;
+  HeadlessEventLoop loop_;
   Desktop desktop_{loop_};
   Point pointer_{-1, -1};
   bool buttonDown_ = false;
@@ -152,7 +158,8 @@ class HeadlessBackend : public Backend {
   bool online_ = true;
   std::string applicationName_;
   PictureSource pictures_;
-  ScriptedChoosers choosers_;
+  MediaSupport mediaSupport_ = MediaSupport::Full;
+  HeadlessChoosers choosers_;
   std::vector<HeadlessMediaGraph*> graphs_;
   std::vector<HeadlessListView*> lists_;
   // Graphs and list views may outlive the backend: they reach it through this.

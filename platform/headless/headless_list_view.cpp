@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/list_navigation.h"
 #include "platform/raster/draw.h"
 
 namespace platform::headless {
@@ -77,10 +78,7 @@ std::string HeadlessListView::Text(int row, int column) const {
 int HeadlessListView::Image(int row) const { return row >= 0 && row < RowCount() ? rows_.rows[row].image : -1; }
 
 void HeadlessListView::SelectRow(int row) {
-  if (row < 0 || row >= RowCount()) return;
-  rows_.selected = row;
-  rows_.ScrollTo(row);
-  rows_.Invalidate(true);
+  if (row >= 0 && row < RowCount()) rows_.Select(row);
 }
 
 Point HeadlessListView::RowCentre(int row) const {
@@ -97,6 +95,12 @@ void HeadlessListView::RowsWindow::ScrollTo(int row) {
   int visible = std::max(1, ClientSize().height / kRowHeight);
   if (row < top) top = row;
   if (row >= top + visible) top = row - visible + 1;
+}
+
+void HeadlessListView::RowsWindow::Select(int row) {
+  selected = row;
+  ScrollTo(row);
+  Invalidate(true);
 }
 
 bool HeadlessListView::RowsWindow::OnEraseBackground(DrawContext& dc) {
@@ -148,6 +152,12 @@ void HeadlessListView::RowsWindow::OnLButtonUp(Point p) {
   bool sameRow = row == pressedRow_;
   pressedRow_ = -2;
   if (sameRow) events_.OnRowClicked(row);
+}
+
+void HeadlessListView::RowsWindow::OnKeyDown(Key key) {
+  const int pageRows = ClientSize().height / kRowHeight;
+  if (std::optional<int> row = RowForNavigationKey(key, selected, static_cast<int>(rows.size()), pageRows))
+    Select(*row);
 }
 
 void HeadlessListView::RowsWindow::OnLButtonDblClk(Point p) {

@@ -12,7 +12,8 @@ namespace platform::headless {
 
 // A list view drawn by the simulated desktop itself: rows of an image and texts
 // in centred columns, the selected row highlighted, clicks reported when the
-// button comes up on the row it went down on, double clicks as they come.
+// button comes up on the row it went down on, double clicks as they come, and
+// the navigation keys moving the selection.
 class HeadlessListView : public ListView {
  public:
   static constexpr int kRowHeight = 19;
@@ -37,6 +38,7 @@ class HeadlessListView : public ListView {
   int SelectedRow() const override { return rows_.selected; }
   void SelectRow(int row) override;
   void Redraw() override { rows_.Invalidate(false); }
+  Window& Host() override { return rows_; }
 
   // The window that shows the rows (for clicking at a row in tests).
   Window& View() { return rows_; }
@@ -52,9 +54,10 @@ class HeadlessListView : public ListView {
 
   class RowsWindow : public Window {
    public:
-    explicit RowsWindow(ListViewEvents& events) : events_(events) {}
+    explicit RowsWindow(ListViewEvents& events) : events_(events) { SetTabStop(true); }
     int RowAt(Point p) const;
     void ScrollTo(int row);
+    void Select(int row);
 
     std::vector<Row> rows;
     std::vector<int> widths;
@@ -72,6 +75,7 @@ class HeadlessListView : public ListView {
     void OnLButtonDown(Point p) override;
     void OnLButtonUp(Point p) override;
     void OnLButtonDblClk(Point p) override;
+    void OnKeyDown(Key key) override;
 
    private:
     ListViewEvents& events_;

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/headless/avi_header.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/raster/draw.h"
+#include "platform/raster/packed_dib.h"
 
 namespace platform::headless {
 
-HeadlessMediaGraph::HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures)
-    : backend_(std::move(backend)), pictures_(std::move(pictures)) {}
+HeadlessMediaGraph::HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures,
+                                       bool videoRenderer)
+    : backend_(std::move(backend)), pictures_(std::move(pictures)), videoRenderer_(videoRenderer) {}
 
 HeadlessMediaGraph::~HeadlessMediaGraph() {
   CancelAlarms();
@@ -55,7 +57,7 @@ void HeadlessMediaGraph::Schedule() {
   CancelAlarms();
   auto backend = backend_.lock();
   if (!backend || state_ != State::Running || !rendered_ || rate_ <= 0.0) return;
-  EventLoop& loop = backend->Loop();
+  HeadlessEventLoop& loop = backend->Loop();
   auto timeOf = [this](double position) {
     return baseTime_ + static_cast<std::int64_t>(std::ceil((position - basePosition_) / rate_ * 1000.0));
   };
@@ -66,7 +68,7 @@ void HeadlessMediaGraph::Schedule() {
       ShowPicture();
       Schedule();
     }));
-  if (!endReported_)
+  if (!events_.EndReported())
     alarms_.push_back(loop.AddAlarm(timeOf(stopTime_), [this] { OnEndOfStream(); }));
 }
 
@@ -97,7 +99,7 @@ void HeadlessMediaGraph::SetCurrentPosition(double seconds) {
   if (!rendered_) return;
   basePosition_ = std::clamp(seconds, 0.0, stopTime_);
   baseTime_ = Now();
-  endReported_ = false;
+  events_.Rearm();
   ShowPicture();
   Schedule();
 }
@@ -109,43 +111,31 @@ void HeadlessMediaGraph::SetRate(double rate) {
   Schedule();
 }
 
-void HeadlessMediaGraph::SetNotifyWindow(Window* window, MessageId message) {
-  notifyWindow_ = window != nullptr ? window->Handle() : 0;
-  notifyMessage_ = message;
-}
+void HeadlessMediaGraph::SetNotifyWindow(Window* window, MessageId message) { events_.SetNotifyWindow(window, message); }
 
 void HeadlessMediaGraph::OnEndOfStream() {
   Rebase();
-  if (endReported_) return;
-  endReported_ = true;
-  events_.push_back(kEventComplete);
-  if (Window* window = Window::FromHandle(notifyWindow_)) window->PostMessage(notifyMessage_, 0, 0);
+  events_.EndOfStream();
 }
 
-bool HeadlessMediaGraph::GetEvent(long& code) {
-  if (events_.empty()) return false;
-  code = events_.front();
-  events_.erase(events_.begin());
-  return true;
-}
+bool HeadlessMediaGraph::GetEvent(long& code) { return events_.GetEvent(code); }
 
 bool HeadlessMediaGraph::NativeVideoSize(Size& size) {
-  if (!rendered_) return false;
+  if (!rendered_ || !videoRenderer_) return false;
   size = size_;
   return true;
 }
 
-void HeadlessMediaGraph::SetVideoWindow(Window* window) { videoWindow_ = window != nullptr ? window->Handle() : 0; }
+void HeadlessMediaGraph::SetVideoWindow(Window* window) { video_.SetWindow(window); }
 
 void HeadlessMediaGraph::SetVideoPosition(Rect source, Rect destination) {
-  source_ = source;
-  destination_ = destination;
+  video_.SetPosition(source, destination);
   RepaintVideo();
 }
 
 // The picture of the current second, kept, and drawn into the video window.
 void HeadlessMediaGraph::ShowPicture() {
-  if (!rendered_) return;
+  if (!rendered_ || !videoRenderer_) return;
   double position = PositionAt(Now());
   int second = static_cast<int>(std::floor(position));
   if (second >= stopTime_ && second > 0) second = static_cast<int>(std::ceil(stopTime_)) - 1;
@@ -160,29 +150,11 @@ void HeadlessMediaGraph::ShowPicture() {
 }
 
 void HeadlessMediaGraph::RepaintVideo() {
-  Window* window = Window::FromHandle(videoWindow_);
-  if (window == nullptr || picture_.Empty()) return;
-  Rect from = source_.Empty() ? Rect{0, 0, picture_.Width(), picture_.Height()} : source_;
-  Rect to = destination_.Empty() ? window->ClientRect() : destination_;
-  window->GetDC().StretchCopy(to, picture_, from);
+  if (picture_.Empty()) return;
+  video_.Draw(picture_.GetSize(),
+              [this](Bitmap& target, Rect to, Rect from) { raster::StretchCopy(target, to, picture_, from); });
 }
 
-std::vector<std::uint8_t> HeadlessMediaGraph::CurrentImage() {
-  if (picture_.Empty()) return {};
-  int w = picture_.Width(), h = picture_.Height();
-  std::vector<std::uint8_t> dib(40 + static_cast<std::size_t>(w) * h * 4, 0);
-  auto put32 = [&dib](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) dib[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  put32(0, 40);
-  put32(4, static_cast<std::uint32_t>(w));
-  put32(8, static_cast<std::uint32_t>(h));
-  dib[12] = 1;   // planes
-  dib[14] = 32;  // bits per pixel
-  put32(20, static_cast<std::uint32_t>(w * h * 4));
-  for (int y = 0; y < h; ++y)  // bottom row first
-    std::memcpy(&dib[40 + static_cast<std::size_t>(h - 1 - y) * w * 4], picture_.Row(y), static_cast<std::size_t>(w) * 4);
-  return dib;
-}
+std::vector<std::uint8_t> HeadlessMediaGraph::CurrentImage() { return raster::PackedDib(picture_); }
 
 }  // namespace platform::headless

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/media_events.h"
 #include "platform/media_graph.h"
 #include "platform/raster/bitmap.h"
+#include "platform/video_target.h"
 #include "platform/window.h"
 
 namespace platform::headless {
@@ -22,10 +24,11 @@ using PictureSource = std::function<Bitmap(const std::string& path, double secon
 // A media graph on virtual time. It reads a clip's length and picture size from
 // its AVI header; the position advances with time times the rate while it runs,
 // the end of the stream comes at the stop time, and the picture of the current
-// second is drawn into the video window whenever it changes.
+// second is drawn into the video window whenever it changes. A graph made
+// without a video renderer keeps the time and shows nothing.
 class HeadlessMediaGraph : public MediaGraph {
  public:
-  HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures);
+  HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures, bool videoRenderer = true);
   ~HeadlessMediaGraph() override;
 
   bool RenderFile(const std::string& path) override;
@@ -44,6 +47,7 @@ class HeadlessMediaGraph : public MediaGraph {
   void SetVideoPosition(Rect source, Rect destination) override;
   void RepaintVideo() override;
   std::vector<std::uint8_t> CurrentImage() override;
+  bool HasVideoRenderer() const override { return videoRenderer_; }
 
   // For tests.
   enum class State { Stopped, Paused, Running };
@@ -66,6 +70,7 @@ class HeadlessMediaGraph : public MediaGraph {
 
   std::weak_ptr<HeadlessBackend> backend_;
   PictureSource pictures_;
+  bool videoRenderer_;
   std::string path_;
   bool rendered_ = false;
   double stopTime_ = 0.0;
@@ -75,13 +80,8 @@ class HeadlessMediaGraph : public MediaGraph {
   std::int64_t baseTime_ = 0;
   double rate_ = 1.0;
   long volume_ = 0;
-  WindowHandle notifyWindow_ = 0;
-  MessageId notifyMessage_ = 0;
-  std::vector<long> events_;
-  bool endReported_ = false;
-  WindowHandle videoWindow_ = 0;
-  Rect source_{};
-  Rect destination_{};
+  MediaEventQueue events_;
+  VideoTarget video_;
   std::optional<int> shownSecond_;
   Bitmap picture_;
   std::vector<std::uint64_t> alarms_;

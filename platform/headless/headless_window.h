@@ -26,6 +26,8 @@ class HeadlessWindow : public NativeWindow {
   void Minimize() override;
   void BeginMoveDrag(Point screenPoint) override;
   void SetInputEnabled(bool enabled) override { inputEnabled_ = enabled; }
+  // The simulated keyboard goes by the program's own focus record.
+  void SetFocused(bool) override {}
 
   Window& GetWindow() const { return window_; }
   WindowHandle Handle() const { return handle_; }

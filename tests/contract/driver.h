@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/raster/bitmap.h"
 
 namespace platform {
+class MediaGraph;
 class Window;
 }
 
@@ -53,6 +55,11 @@ class ContractDriver {
     return boxes;
   }
   virtual std::vector<std::string> MessageBoxTexts() = 0;
+
+  // The media graph of a broken install: none at all when the player is missing,
+  // or one without its video renderer.
+  enum class MediaFault { NoPlayer, NoVideoRenderer };
+  virtual std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) = 0;
 
   // True for the headless backend: time is virtual and exact.
   virtual bool VirtualTime() const = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
+#include "platform/gtk/gst_media_graph.h"
 #include "platform/gtk/message_box_testing.h"
 #include "tests/gtk/real_display.h"
 
@@ -88,6 +89,12 @@ class GtkDriver : public ContractDriver {
     std::vector<std::string> texts;
     for (auto& box : platform::gtk::ShownMessageBoxes()) texts.push_back(box.text);
     return texts;
+  }
+
+  std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) override {
+    platform::gtk::GstMediaElements elements;
+    (fault == MediaFault::NoPlayer ? elements.player : elements.videoSink) = "zelvik-missing-element";
+    return platform::gtk::GstMediaGraph::Create(elements);
   }
 
   bool VirtualTime() const override { return false; }

@@ -55,6 +55,14 @@ class HeadlessDriver : public ContractDriver {
     return texts;
   }
 
+  std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) override {
+    using platform::headless::MediaSupport;
+    backend_->SetMediaSupport(fault == MediaFault::NoPlayer ? MediaSupport::None : MediaSupport::NoVideoRenderer);
+    std::unique_ptr<platform::MediaGraph> graph = backend_->CreateMediaGraph();
+    backend_->SetMediaSupport(MediaSupport::Full);
+    return graph;
+  }
+
   bool VirtualTime() const override { return true; }
 
  private:

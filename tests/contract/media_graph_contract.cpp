@@ -100,6 +100,7 @@ class MediaGraphContract : public ContractTest {
 };
 
 TEST_F(MediaGraphContract, AMadeClipRendersWithItsLengthAndPictureSize) {
+  EXPECT_TRUE(graph->HasVideoRenderer());
   EXPECT_EQ(graph->StopTime(), 0.0);
   Render();
   EXPECT_NEAR(graph->StopTime(), kClipSeconds, 0.05);
@@ -250,6 +251,48 @@ TEST_F(MediaGraphContract, AFileThatCannotBeRenderedLeavesAGraphThatShowsNothing
     EXPECT_EQ(screen.Surface().Pixel(300, 175), screen.background);
   }
   EXPECT_EQ(Notifications(), 0);
+}
+
+// Many cameras write H.264 into their AVI files.
+TEST_F(MediaGraphContract, AnH264ClipInAnAviShowsItsPictures) {
+  const std::string h264 = dir_ + "/NOR_0003_20261210_080200.avi";
+  card::PlannedClip clip;
+  clip.seconds = kClipSeconds;
+  ASSERT_EQ(card::EncodeClip(h264, clip, kClipFps, card::VideoCodec::H264), "");
+  ASSERT_TRUE(graph->RenderFile(h264));
+  EXPECT_NEAR(graph->StopTime(), kClipSeconds, 0.05);
+  graph->Pause();
+  for (int second : {2, 0, 3}) {
+    graph->SetCurrentPosition(second + 0.5);
+    ASSERT_TRUE(WaitForSecondInWindow(second)) << "shows " << SecondInWindow().value_or(-1);
+    EXPECT_EQ(SecondInImage(), second);
+  }
+  graph->Run();
+  ASSERT_TRUE(WaitFor([&] { return Notifications() == 1; }, kLongWaitMs));
+  EXPECT_EQ(SecondInWindow(), kClipSeconds - 1);
+}
+
+TEST_F(MediaGraphContract, ABrokenInstallGivesNoGraphOrOneThatPlaysWithoutPictures) {
+  EXPECT_EQ(D().CreateFaultyMediaGraph(ContractDriver::MediaFault::NoPlayer), nullptr);
+
+  std::unique_ptr<MediaGraph> blind = D().CreateFaultyMediaGraph(ContractDriver::MediaFault::NoVideoRenderer);
+  ASSERT_NE(blind, nullptr);
+  EXPECT_FALSE(blind->HasVideoRenderer());
+  blind->SetVideoWindow(&screen);
+  blind->SetNotifyWindow(&screen, kNotify);
+  // The clip still plays: it has its length, its time runs and its end comes.
+  ASSERT_TRUE(blind->RenderFile(Clip()));
+  EXPECT_NEAR(blind->StopTime(), kClipSeconds, 0.05);
+  blind->SetCurrentPosition(3.0);
+  blind->Run();
+  ASSERT_TRUE(WaitFor([&] { return Notifications() == 1; }, kLongWaitMs));
+  EXPECT_GT(blind->CurrentPosition(), 3.5);
+  // It never shows a picture.
+  blind->RepaintVideo();
+  EXPECT_EQ(screen.Surface().Pixel(300, 175), screen.background);
+  EXPECT_TRUE(blind->CurrentImage().empty());
+  platform::Size size;
+  EXPECT_FALSE(blind->NativeVideoSize(size));
 }
 
 TEST_F(MediaGraphContract, TheCurrentImageIsABottomUpDibOfTheClipsSize) {

@@ -50,6 +50,28 @@ TEST_F(WindowManagerContract, DraggingFromAChildButtonDoesNotMoveTheWindow) {
   EXPECT_EQ(Only(*log, {"down", "up"}), (std::vector<std::string>{"button down 10,10", "button up 50,35"}));
 }
 
+// A frame over the skin, like the video host: presses on it are the window's.
+TEST_F(WindowManagerContract, ATransparentChildPassesThePointerToItsParent) {
+  RecordingWindow frame{"frame", log};
+  frame.hitTest = platform::HitTest::Transparent;
+  frame.background = platform::Rgb(10, 10, 10);
+  ASSERT_TRUE(frame.CreateChild(top, {100, 20, 100, 100}, 1051, true));
+  ASSERT_TRUE(WaitShows(frame, {1, 1}, frame.background));
+
+  DragBy(On(frame, {50, 50}), {40, 25});
+  EXPECT_TRUE(WaitFor([&] { return top.Bounds() == Rect{240, 175, 220, 140}; }))
+      << "at " << top.Bounds().x << "," << top.Bounds().y;
+
+  // Over a parent that takes its presses itself, they arrive in its own coordinates.
+  top.hitTest = platform::HitTest::Client;
+  D().RunFor(500);  // no double click with the drag's press
+  D().DoubleClick(On(frame, {10, 10}));
+  ASSERT_TRUE(WaitFor([&] { return top.Count("up") == 2; }));
+  EXPECT_EQ(Only(*log, {"down", "up", "dblclk"}),
+            (std::vector<std::string>{"top down 110,30", "top up 110,30", "top dblclk 110,30", "top up 110,30"}));
+  EXPECT_EQ(frame.Count("move"), 0);
+}
+
 TEST_F(WindowManagerContract, MinimisingIsReportedOnce) {
   top.Minimize();
   ASSERT_TRUE(WaitFor([&] { return top.IsMinimized(); }));

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/file_choosers.h"
-#include "platform/gtk/chooser_dialogs.h"
+#include "platform/gtk/gtk_choosers.h"
 #include "tests/gtk/desktop_fixture.h"
 #include "tests/support/recording_window.h"
 

@@ -304,6 +304,33 @@ TEST_F(ListViewTest, TheClickHandlerMayRefillOrDestroyTheList) {
   EXPECT_EQ(events.log, std::vector<std::string>{"click 0"}) << "nothing is reported by a list that is gone";
 }
 
+// Keys follow the program's focus: GTK's focus is the tree view's while the
+// list has it, and no widget's at all while a window that draws itself has it.
+TEST_F(ListViewTest, TheTreeViewHasTheToolkitsFocusOnlyWhileTheListHasTheProgramsFocus) {
+  RecordingWindow slider("slider");
+  ASSERT_TRUE(slider.CreateChild(top, {0, 0, 10, 10}));
+  Fill({0, 1, 0});
+  Show();
+  GtkWindow* window = platform::gtk::GtkWindowOf(top);
+  GtkWidget* view = GTK_WIDGET(dynamic_cast<platform::gtk::GtkListView&>(*list).View());
+  EXPECT_EQ(gtk_window_get_focus(window), nullptr) << "GTK gave the list its focus on its own";
+
+  list->Host().SetFocus();
+  EXPECT_EQ(gtk_window_get_focus(window), view);
+  EXPECT_EQ(list->SelectedRow(), -1) << "taking the focus selects nothing";
+  slider.SetFocus();
+  EXPECT_EQ(gtk_window_get_focus(window), nullptr);
+  top.Show(false);
+  top.Show(true);
+  Show();
+  EXPECT_EQ(gtk_window_get_focus(window), nullptr) << "GTK gave the list its focus on its own";
+
+  Click({160, RowArea(1).y + 5});
+  ASSERT_TRUE(real_display::RunUntil([&] { return !events.log.empty(); }, 2000));
+  EXPECT_TRUE(list->Host().HasFocus());
+  EXPECT_EQ(gtk_window_get_focus(window), view);
+}
+
 // A dialog destroys its window before its members: the list outlives its widgets.
 TEST_F(ListViewTest, AListWhoseParentWindowIsGoneKeepsItsRowsAndTouchesNoWidget) {
   Fill({0, 1, 0});

@@ -101,6 +101,37 @@ TEST_F(KeyChainTest, EnterAndEscapeEndAModalRunUnlessTheDialogWithholdsThem) {
   }
 }
 
+TEST_F(KeyChainTest, TabVisitsTheShowingEnabledTabStopsOfTheOutermostDialogInTheOrderTheyWereMade) {
+  auto tabLog = std::make_shared<EventLog>();
+  platform::Dialog outer({300, 200});
+  ASSERT_TRUE(outer.CreateModeless(nullptr));
+  RecordingWindow first{"first", tabLog}, plain{"plain", tabLog}, hidden{"hidden", tabLog},
+      disabled{"disabled", tabLog}, inner1{"inner1", tabLog}, inner2{"inner2", tabLog}, last{"last", tabLog};
+  platform::Dialog inner({100, 100});
+  first.CreateChild(outer, {0, 0, 10, 10}, 1, true);
+  plain.CreateChild(outer, {0, 20, 10, 10}, 2, true);
+  hidden.CreateChild(outer, {0, 40, 10, 10}, 3, false);
+  disabled.CreateChild(outer, {0, 60, 10, 10}, 4, true);
+  ASSERT_TRUE(inner.CreateAsChild(outer, {100, 0, 100, 100}, 5, true));
+  inner1.CreateChild(inner, {0, 0, 10, 10}, 6, true);
+  inner2.CreateChild(inner, {0, 20, 10, 10}, 7, true);
+  last.CreateChild(outer, {200, 0, 10, 10}, 8, true);
+  for (RecordingWindow* w : {&first, &hidden, &disabled, &inner1, &inner2, &last}) w->SetTabStop(true);
+  disabled.Enable(false);
+
+  // From a window that is no tab stop, Tab goes to the first one.
+  plain.SetFocus();
+  std::vector<std::string> visited;
+  for (int i = 0; i < 5; ++i) {
+    PressKey(Key::Tab);
+    visited.push_back(static_cast<RecordingWindow*>(Focus())->Name());
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"first", "inner1", "inner2", "last", "first"}));
+  // Each Tab passed the focused window's chain before the dialog moved the focus.
+  EXPECT_EQ(Only(*tabLog, {"pretranslate", "key "}).front(), "plain pretranslate Tab");
+  EXPECT_EQ(first.Count("key"), 0);
+}
+
 TEST_F(KeyChainTest, EndingARunBeforeItBeginsMakesItReturnAtOnceButOnlyOnce) {
   int asked = 0;
   WhenModalIdle([&] {

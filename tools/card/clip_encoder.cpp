@@ -54,12 +54,16 @@ std::string ErrorText(GstMessage* message) {
 
 }  // namespace
 
-std::string EncodeClip(const std::string& path, const PlannedClip& clip, int fps) {
+std::string EncodeClip(const std::string& path, const PlannedClip& clip, int fps, VideoCodec codec) {
   gst_init(nullptr, nullptr);
+  const std::string encoder =
+      codec == VideoCodec::H264
+          ? "x264enc speed-preset=ultrafast tune=zerolatency key-int-max=" + std::to_string(fps) + " ! h264parse"
+          : "jpegenc quality=" + std::to_string(kJpegQuality);
   const std::string description =
       "appsrc name=video format=time caps=video/x-raw,format=BGRx,width=" + std::to_string(kFrameWidth) +
       ",height=" + std::to_string(kFrameHeight) + ",framerate=" + std::to_string(fps) +
-      "/1 ! queue ! videoconvert ! video/x-raw,format=I420 ! jpegenc quality=" + std::to_string(kJpegQuality) +
+      "/1 ! queue ! videoconvert ! video/x-raw,format=I420 ! " + encoder +
       " ! avimux name=mux ! filesink name=file "
       "audiotestsrc wave=sine freq=440 volume=0.03 samplesperbuffer=" +
       std::to_string(kAudioRate / kAudioBuffersPerSecond) +

@@ -11,7 +11,7 @@ namespace platform::headless {
 
 // The folder and file choosers of the simulated desktop: each request is
 // recorded and answered with the next scripted answer (cancelled when none is left).
-class ScriptedChoosers {
+class HeadlessChoosers {
  public:
   struct Request {
     enum class Kind { Folder, OpenFile } kind;

@@ -1,4 +1,4 @@
-#include "platform/headless/event_loop.h"
+#include "platform/headless/headless_event_loop.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,66 +12,66 @@ namespace {
 constexpr int kMaxPendingRun = 1'000'000;
 }  // namespace
 
-void EventLoop::SetTimer(WindowHandle window, int id, int periodMs) {
+void HeadlessEventLoop::SetTimer(WindowHandle window, int id, int periodMs) {
   int period = std::max(periodMs, 1);
   timers_[{window, id}] = Timer{period, now_ + period, ++armCount_};
 }
 
-void EventLoop::KillTimer(WindowHandle window, int id) { timers_.erase({window, id}); }
+void HeadlessEventLoop::KillTimer(WindowHandle window, int id) { timers_.erase({window, id}); }
 
-std::optional<int> EventLoop::TimerPeriod(WindowHandle window, int id) const {
+std::optional<int> HeadlessEventLoop::TimerPeriod(WindowHandle window, int id) const {
   auto it = timers_.find({window, id});
   if (it == timers_.end()) return std::nullopt;
   return it->second.periodMs;
 }
 
-std::optional<std::int64_t> EventLoop::TimerDue(WindowHandle window, int id) const {
+std::optional<std::int64_t> HeadlessEventLoop::TimerDue(WindowHandle window, int id) const {
   auto it = timers_.find({window, id});
   if (it == timers_.end()) return std::nullopt;
   return it->second.due;
 }
 
-std::vector<int> EventLoop::TimerIds(WindowHandle window) const {
+std::vector<int> HeadlessEventLoop::TimerIds(WindowHandle window) const {
   std::vector<int> ids;
   for (const auto& [key, timer] : timers_)
     if (key.first == window) ids.push_back(key.second);
   return ids;
 }
 
-std::uint64_t EventLoop::AddAlarm(std::int64_t at, std::function<void()> call) {
+std::uint64_t HeadlessEventLoop::AddAlarm(std::int64_t at, std::function<void()> call) {
   std::uint64_t armed = ++armCount_;
   alarms_[armed] = Alarm{std::max(at, now_), armed, std::move(call)};
   return armed;
 }
 
-void EventLoop::CancelAlarm(std::uint64_t alarm) { alarms_.erase(alarm); }
+void HeadlessEventLoop::CancelAlarm(std::uint64_t alarm) { alarms_.erase(alarm); }
 
-void EventLoop::Post(WindowHandle window, const Message& message) {
+void HeadlessEventLoop::Post(WindowHandle window, const Message& message) {
   queue_.push_back(Item{window, message, {}});
 }
 
-void EventLoop::PostTask(WindowHandle window, std::function<void()> task) {
+void HeadlessEventLoop::PostTask(WindowHandle window, std::function<void()> task) {
   queue_.push_back(Item{window, std::nullopt, std::move(task)});
 }
 
-void EventLoop::SchedulePaint(WindowHandle window) {
+void HeadlessEventLoop::SchedulePaint(WindowHandle window) {
   if (std::find(paints_.begin(), paints_.end(), window) == paints_.end()) paints_.push_back(window);
 }
 
-void EventLoop::Drop(WindowHandle window) {
+void HeadlessEventLoop::Drop(WindowHandle window) {
   std::erase_if(queue_, [window](const Item& item) { return item.window == window; });
   std::erase(paints_, window);
   std::erase_if(timers_, [window](const auto& entry) { return entry.first.first == window; });
 }
 
-std::vector<Message> EventLoop::PendingMessages(WindowHandle window) const {
+std::vector<Message> HeadlessEventLoop::PendingMessages(WindowHandle window) const {
   std::vector<Message> messages;
   for (const Item& item : queue_)
     if (item.window == window && item.message) messages.push_back(*item.message);
   return messages;
 }
 
-std::optional<std::int64_t> EventLoop::NextDue() const {
+std::optional<std::int64_t> HeadlessEventLoop::NextDue() const {
   std::optional<std::int64_t> due;
   for (const auto& [key, timer] : timers_)
     if (!due || timer.due < *due) due = timer.due;
@@ -80,7 +80,7 @@ std::optional<std::int64_t> EventLoop::NextDue() const {
   return due;
 }
 
-bool EventLoop::RunOne() {
+bool HeadlessEventLoop::RunOne() {
   if (!queue_.empty()) {
     Item item = std::move(queue_.front());
     queue_.pop_front();
@@ -102,12 +102,12 @@ bool EventLoop::RunOne() {
   return false;
 }
 
-void EventLoop::RunPending() {
+void HeadlessEventLoop::RunPending() {
   for (int n = 0; RunOne(); ++n)
     if (n == kMaxPendingRun) throw std::runtime_error("headless event loop: posted work never ends");
 }
 
-bool EventLoop::FireNext(std::int64_t limit) {
+bool HeadlessEventLoop::FireNext(std::int64_t limit) {
   auto next = timers_.end();
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
     const Timer& t = it->second;
@@ -145,7 +145,7 @@ bool EventLoop::FireNext(std::int64_t limit) {
   return true;
 }
 
-void EventLoop::Advance(std::int64_t ms) {
+void HeadlessEventLoop::Advance(std::int64_t ms) {
   std::int64_t end = now_ + std::max<std::int64_t>(ms, 0);
   RunPending();
   while (FireNext(end)) RunPending();

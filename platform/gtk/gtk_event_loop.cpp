@@ -1,4 +1,4 @@
-#include "platform/gtk/event_sources.h"
+#include "platform/gtk/gtk_event_loop.h"
 
 #include <algorithm>
 
@@ -35,27 +35,27 @@ void DestroySource(GSource* source) {
 
 }  // namespace
 
-struct EventSources::QueueSource {
+struct GtkEventLoop::QueueSource {
   GSource base;
-  EventSources* owner;
+  GtkEventLoop* owner;
   bool posted;  // the posted-message queue, else the paint queue
 };
 
-GSourceFuncs EventSources::queueFuncs_ = {&EventSources::Prepare, &EventSources::Check,
-                                          &EventSources::Dispatch, nullptr, nullptr, nullptr};
+GSourceFuncs GtkEventLoop::queueFuncs_ = {&GtkEventLoop::Prepare, &GtkEventLoop::Check,
+                                          &GtkEventLoop::Dispatch, nullptr, nullptr, nullptr};
 
-EventSources::EventSources() {
+GtkEventLoop::GtkEventLoop() {
   postedSource_ = NewQueueSource(kPostedPriority, true);
   paintSource_ = NewQueueSource(kPaintPriority, false);
 }
 
-EventSources::~EventSources() {
+GtkEventLoop::~GtkEventLoop() {
   DestroySource(postedSource_);
   DestroySource(paintSource_);
   for (auto& [key, source] : timers_) DestroySource(source);
 }
 
-GSource* EventSources::NewQueueSource(int priority, bool posted) {
+GSource* GtkEventLoop::NewQueueSource(int priority, bool posted) {
   GSource* source = g_source_new(&queueFuncs_, sizeof(QueueSource));
   auto* queue = reinterpret_cast<QueueSource*>(source);
   queue->owner = this;
@@ -67,29 +67,29 @@ GSource* EventSources::NewQueueSource(int priority, bool posted) {
   return source;
 }
 
-gboolean EventSources::Prepare(GSource* source, gint* timeout) {
+gboolean GtkEventLoop::Prepare(GSource* source, gint* timeout) {
   *timeout = -1;
   return Check(source);
 }
 
-gboolean EventSources::Check(GSource* source) {
+gboolean GtkEventLoop::Check(GSource* source) {
   auto* queue = reinterpret_cast<QueueSource*>(source);
   return queue->owner->HasWork(queue->posted);
 }
 
-gboolean EventSources::Dispatch(GSource* source, GSourceFunc, gpointer) {
+gboolean GtkEventLoop::Dispatch(GSource* source, GSourceFunc, gpointer) {
   auto* queue = reinterpret_cast<QueueSource*>(source);
   queue->owner->RunOne(queue->posted);
   return G_SOURCE_CONTINUE;
 }
 
-bool EventSources::HasWork(bool posted) {
+bool GtkEventLoop::HasWork(bool posted) {
   if (!posted) return !paints_.empty();
   std::lock_guard lock(postedMutex_);
   return !posted_.empty();
 }
 
-void EventSources::RunOne(bool posted) {
+void GtkEventLoop::RunOne(bool posted) {
   if (posted) {
     std::pair<WindowHandle, Message> item;
     {
@@ -107,7 +107,7 @@ void EventSources::RunOne(bool posted) {
   WindowEvents::Paint(window);
 }
 
-void EventSources::SetTimer(WindowHandle window, int id, int periodMs) {
+void GtkEventLoop::SetTimer(WindowHandle window, int id, int periodMs) {
   KillTimer(window, id);
   GSource* source = g_timeout_source_new(static_cast<guint>(std::max(periodMs, 1)));
   g_source_set_priority(source, kTimerPriority);
@@ -117,7 +117,7 @@ void EventSources::SetTimer(WindowHandle window, int id, int periodMs) {
   timers_[{window, id}] = source;
 }
 
-void EventSources::KillTimer(WindowHandle window, int id) {
+void GtkEventLoop::KillTimer(WindowHandle window, int id) {
   auto it = timers_.find({window, id});
   if (it == timers_.end()) return;
   GSource* source = it->second;
@@ -125,7 +125,7 @@ void EventSources::KillTimer(WindowHandle window, int id) {
   DestroySource(source);
 }
 
-void EventSources::Post(WindowHandle window, const Message& message) {
+void GtkEventLoop::Post(WindowHandle window, const Message& message) {
   {
     std::lock_guard lock(postedMutex_);
     posted_.emplace_back(window, message);
@@ -133,11 +133,11 @@ void EventSources::Post(WindowHandle window, const Message& message) {
   g_main_context_wakeup(nullptr);
 }
 
-void EventSources::SchedulePaint(WindowHandle window) {
+void GtkEventLoop::SchedulePaint(WindowHandle window) {
   if (std::find(paints_.begin(), paints_.end(), window) == paints_.end()) paints_.push_back(window);
 }
 
-void EventSources::Drop(WindowHandle window) {
+void GtkEventLoop::Drop(WindowHandle window) {
   {
     std::lock_guard lock(postedMutex_);
     std::erase_if(posted_, [window](const auto& item) { return item.first == window; });

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "platform/gtk/event_sources.h"
+#include "platform/gtk/gtk_event_loop.h"
 
 namespace platform::gtk {
 
 // The real desktop: GTK windows on the GLib main loop.
-class DesktopBackend final : public Backend {
+class GtkBackend final : public Backend {
  public:
   std::unique_ptr<NativeWindow> CreateNativeWindow(Window& window) override;
 
@@ -29,7 +29,7 @@ class DesktopBackend final : public Backend {
   std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) override;
 
  private:
-  EventSources events_;
+  GtkEventLoop loop_;
 };
 
 }  // namespace platform::gtk

@@ -1,4 +1,4 @@
-#include "platform/gtk/chooser_dialogs.h"
+#include "platform/gtk/gtk_choosers.h"
 
 #include <cctype>
 #include <cstdio>

@@ -17,12 +17,12 @@ namespace platform::gtk {
 // ahead of the toolkit's input; paints next; timers and input after them.
 // Every source may run inside a nested loop that one of its own handlers started
 // (a modal run from a timer or a posted message).
-class EventSources {
+class GtkEventLoop {
  public:
-  EventSources();
-  ~EventSources();
-  EventSources(const EventSources&) = delete;
-  EventSources& operator=(const EventSources&) = delete;
+  GtkEventLoop();
+  ~GtkEventLoop();
+  GtkEventLoop(const GtkEventLoop&) = delete;
+  GtkEventLoop& operator=(const GtkEventLoop&) = delete;
 
   void SetTimer(WindowHandle window, int id, int periodMs);
   void KillTimer(WindowHandle window, int id);

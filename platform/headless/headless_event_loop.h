@@ -16,7 +16,7 @@ namespace platform::headless {
 // The simulated event loop: a virtual clock in milliseconds, a queue of posted
 // work in the order posted, pending paints, and timers by (window, id).
 // Nothing runs by itself: RunPending, Advance and RunModal drive it.
-class EventLoop {
+class HeadlessEventLoop {
  public:
   std::int64_t Now() const { return now_; }
 

@@ -1,0 +1,79 @@
+#include "platform/gtk/gtk_backend.h"
+
+#include <gst/gst.h>
+#include <gtk/gtk.h>
+
+#include <stdexcept>
+
+#include "platform/gtk/gst_media_graph.h"
+#include "platform/gtk/gtk_choosers.h"
+#include "platform/gtk/gtk_list_view.h"
+#include "platform/gtk/gtk_native_window.h"
+#include "platform/gtk/input_gate.h"
+#include "platform/gtk/media_warm_up.h"
+#include "platform/gtk/message_box.h"
+#include "platform/gtk/system_queries.h"
+
+namespace platform {
+
+std::unique_ptr<Backend> CreateDesktopBackend(int& argc, char**& argv) {
+  static bool initialised = false;
+  if (!initialised) {
+    if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display (is DISPLAY set?)");
+    gst_init(&argc, &argv);
+    gtk::StartMediaWarmUp();
+    gtk::InstallInputGate();
+    initialised = true;
+  }
+  return std::make_unique<gtk::GtkBackend>();
+}
+
+namespace gtk {
+
+std::unique_ptr<NativeWindow> GtkBackend::CreateNativeWindow(Window& window) {
+  return std::make_unique<GtkNativeWindow>(window);
+}
+
+void GtkBackend::SetTimer(WindowHandle window, int id, int periodMs) { loop_.SetTimer(window, id, periodMs); }
+
+void GtkBackend::KillTimer(WindowHandle window, int id) { loop_.KillTimer(window, id); }
+
+void GtkBackend::Post(WindowHandle window, const Message& message) { loop_.Post(window, message); }
+
+void GtkBackend::SchedulePaint(WindowHandle window) { loop_.SchedulePaint(window); }
+
+void GtkBackend::WindowDestroyed(WindowHandle window) { loop_.Drop(window); }
+
+void GtkBackend::RunModalLoop(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+std::int64_t GtkBackend::NowMs() { return g_get_monotonic_time() / 1000; }
+
+void GtkBackend::ShowMessageBox(Window* owner, const std::string& text) {
+  RunMessageBox(owner != nullptr ? GtkWindowOf(*owner) : nullptr, text);
+}
+
+std::string GtkBackend::ProgramPath() { return RunningProgramPath(); }
+
+bool GtkBackend::IsOnline() { return NetworkFullyConnected(); }
+
+void GtkBackend::SetApplicationName(const std::string& name) { NameApplication(name); }
+
+std::unique_ptr<MediaGraph> GtkBackend::CreateMediaGraph() { return GstMediaGraph::Create(); }
+
+std::unique_ptr<ListView> GtkBackend::CreateListView(Window& parent, Rect bounds, ListViewEvents& events) {
+  return std::make_unique<GtkListView>(parent, bounds, events);
+}
+
+std::optional<std::string> GtkBackend::ChooseFolder(Window* owner, const std::string& title,
+                                                        const std::string& startFolder) {
+  return RunFolderChooser(owner != nullptr ? GtkWindowOf(*owner) : nullptr, title, startFolder);
+}
+
+std::optional<std::string> GtkBackend::ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) {
+  return RunOpenFileChooser(owner != nullptr ? GtkWindowOf(*owner) : nullptr, filters);
+}
+
+}  // namespace gtk
+}  // namespace platform
