@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/video_host_frame.h"
 #include "clip_list/clip_list_host.h"
 #include "controls/bitmap_slider.h"
 #include "controls/my_bitmap_button.h"
@@ -98,7 +99,7 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   CMyBitmapButton kmButton;         // 1072
   CMyBitmapButton mileButton;       // 1073
   // The video host: the frame the video screen lies over (control 1051).
-  platform::Window videoHostFrame;
+  VideoHostFrame videoHostFrame;
   CBitmapSlider volumeSlider;  // 1018
   CBitmapSlider speedSlider;   // 1019
   CBitmapSlider seekSlider;    // 1020

@@ -96,8 +96,11 @@ void CScreenDlg::OpenVideo(const std::string& path, bool preview) {
 void CScreenDlg::BuildGraph() {
   graph = platform::CreateMediaGraph();
   if (!graph) return;
-  windowlessControl = graph;
-  windowlessControl->SetVideoWindow(VideoTarget());
+  // A graph whose pictures cannot be shown may still play the sound; it has no renderer.
+  if (graph->HasVideoRenderer()) {
+    windowlessControl = graph;
+    windowlessControl->SetVideoWindow(VideoTarget());
+  }
   host.ShowMapsForNewClip();
 }
 

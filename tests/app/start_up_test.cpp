@@ -165,6 +165,9 @@ TEST_F(StartUpTest, DraggingTheSkinMovesTheWindowButNotFromAButton) {
   EXPECT_EQ(window.Bounds().TopLeft(), (platform::Point{60, 40}));
   Drag(window.playButton, {10, 10}, {90, 90});
   EXPECT_EQ(window.Bounds().TopLeft(), (platform::Point{60, 40}));
+  // Before any clip is open, the video area is skin too.
+  Drag(window.videoHostFrame, {300, 175}, {320, 205});
+  EXPECT_EQ(window.Bounds().TopLeft(), (platform::Point{80, 70}));
 }
 
 TEST_F(StartUpTest, MinimisedTheWindowShowsItsIconInTheMiddle) {

@@ -190,4 +190,28 @@ TEST_F(EngineTest, TheCapturedFrameIsAPackedBitmapOfTheClipsSize) {
   EXPECT_EQ(dib[14], 32);
 }
 
+TEST_F(EngineTest, WithoutAMediaGraphNoClipIsLoadedAndNothingEnds) {
+  Backend().SetMediaSupport(platform::headless::MediaSupport::None);
+  OpenByClick(clip);
+  CScreenDlg& engine = Engine();
+  EXPECT_FALSE(engine.HasMediaControl());
+  Click(player->playButton);
+  Advance(2000);
+  EXPECT_FALSE(Backend().TimerRuns(*player, TIMER_TICK));
+  EXPECT_TRUE(Backend().PendingMessages(*player).empty()) << "no clip ends, so the list does not race on";
+}
+
+TEST_F(EngineTest, AGraphWithoutAVideoRendererPlaysButHasNoPictureToGrab) {
+  Backend().SetMediaSupport(platform::headless::MediaSupport::NoVideoRenderer);
+  OpenByClick(clip);
+  CScreenDlg& engine = Engine();
+  EXPECT_TRUE(engine.HasMediaControl());
+  EXPECT_EQ(engine.windowlessControl, nullptr);
+  EXPECT_TRUE(engine.CaptureCurrentFrame().empty());
+  engine.Play();
+  EXPECT_EQ(engine.state, CScreenDlg::Playing);
+  engine.OpenFullScreen();
+  EXPECT_EQ(engine.clipWindow, engine.videoHost) << "no picture, no full-screen view";
+}
+
 }  // namespace
