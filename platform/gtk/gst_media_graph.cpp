@@ -304,23 +304,46 @@ void GstMediaGraph::OnPicture() {
 
 void GstMediaGraph::DrawPicture() {
   if (!shown_) return;
-  video_.Draw(shown_->GetSize(), [this](Bitmap& target, Rect to, Rect from) { shown_->DrawInto(target, to, from); });
+  // The source rectangle is in the clip's own pixels; the picture may have come scaled.
+  const Size native = shown_->NativeSize(), shown = shown_->GetSize();
+  video_.Draw(native, [&](Bitmap& target, Rect to, Rect from) {
+    if (native != shown && native.width > 0 && native.height > 0)
+      from = {from.x * shown.width / native.width, from.y * shown.height / native.height,
+              from.width * shown.width / native.width, from.height * shown.height / native.height};
+    shown_->DrawInto(target, to, from);
+  });
+}
+
+void GstMediaGraph::FitPicturesToTarget() {
+  if (!frames_) return;
+  std::optional<Size> native = PictureSize();
+  const bool whole = !native || video_.WholePicture(*native);
+  frames_->SetOutputSize(whole ? video_.Destination().GetSize() : Size{});
+}
+
+std::optional<Size> GstMediaGraph::PictureSize() {
+  // Before it is shown, the prerolled picture tells the size as well.
+  VideoFrames::Picture picture = shown_;
+  if (!picture && rendered_ && frames_) picture = frames_->Latest();
+  if (!picture) return std::nullopt;
+  return picture->NativeSize();
 }
 
 bool GstMediaGraph::NativeVideoSize(Size& size) {
   if (TakeLatestPicture()) DrawPicture();
-  // Before it is shown, the prerolled picture tells the size as well.
-  VideoFrames::Picture picture = shown_;
-  if (!picture && rendered_ && frames_) picture = frames_->Latest();
-  if (!picture) return false;
-  size = picture->GetSize();
-  return true;
+  std::optional<Size> native = PictureSize();
+  if (native) size = *native;
+  return native.has_value();
 }
 
-void GstMediaGraph::SetVideoWindow(Window* window) { video_.SetWindow(window); }
+void GstMediaGraph::SetVideoWindow(Window* window) {
+  video_.SetWindow(window);
+  FitPicturesToTarget();
+}
 
 void GstMediaGraph::SetVideoPosition(Rect source, Rect destination) {
   video_.SetPosition(source, destination);
+  FitPicturesToTarget();
   RepaintVideo();
 }
 
@@ -332,7 +355,7 @@ void GstMediaGraph::RepaintVideo() {
 std::vector<std::uint8_t> GstMediaGraph::CurrentImage() {
   // A newer picture about to be drawn is the one the screen shows next.
   if (TakeLatestPicture()) DrawPicture();
-  return shown_ ? raster::PackedDib(shown_->ToBitmap()) : std::vector<std::uint8_t>{};
+  return shown_ ? raster::PackedDib(shown_->NativeBitmap()) : std::vector<std::uint8_t>{};
 }
 
 bool GstMediaGraph::HasVideoRenderer() const { return frames_->Sink() != nullptr; }

@@ -83,6 +83,11 @@ class GstMediaGraph final : public MediaGraph {
   bool TakeLatestPicture();
   void OnPicture();
   void DrawPicture();
+  // Has pictures come scaled to the size they are shown at, when the whole
+  // picture fills the destination.
+  void FitPicturesToTarget();
+  // The clip's own picture size, once a picture has come.
+  std::optional<Size> PictureSize();
 
   GstElement* playbin_ = nullptr;
   std::unique_ptr<VideoFrames> frames_;

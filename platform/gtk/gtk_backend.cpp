@@ -19,6 +19,10 @@ namespace platform {
 std::unique_ptr<Backend> CreateDesktopBackend(int& argc, char**& argv) {
   static bool initialised = false;
   if (!initialised) {
+    // The player draws without OpenGL. Left on, GDK opens the GL driver at start
+    // only to choose visuals, which on a desktop with software rendering alone
+    // maps some fifty megabytes of compiler into the process.
+    g_setenv("GDK_GL", "disable", FALSE);
     if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display (is DISPLAY set?)");
     gst_init(&argc, &argv);
     gtk::StartMediaWarmUp();

@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 
 #include <mutex>
+#include <utility>
 
 namespace platform::gtk {
 
@@ -12,7 +13,13 @@ struct FrameHandoff {
   std::mutex mutex;
   VideoFrames::Picture latest;        // guarded by mutex
   bool wakePending = false;           // guarded by mutex
+  // The decoded picture on its way through the converter (the streaming thread only).
+  GstSample* decoded = nullptr;
   std::function<void()> onPicture;    // user-interface thread only
+
+  ~FrameHandoff() {
+    if (decoded != nullptr) gst_sample_unref(decoded);
+  }
 };
 
 namespace {
@@ -35,7 +42,10 @@ gboolean OnWake(gpointer data) {
 // Runs on a streaming thread: keeps the picture and wakes the user-interface
 // thread once for however many pictures come before it looks.
 void Deliver(const HandoffRef& handoff, GstSample* sample) {
-  VideoFrames::Picture picture = VideoPicture::FromSample(sample);
+  // The converter turned the decoded picture just kept into this one: the same
+  // streaming thread runs both, one picture after the other.
+  GstSample* decoded = std::exchange(handoff->decoded, nullptr);
+  VideoFrames::Picture picture = VideoPicture::FromSamples(sample, decoded);
   if (!picture) return;
   bool wake = false;
   {
@@ -64,15 +74,46 @@ GstFlowReturn OnSample(GstAppSink* sink, gpointer data) {
   return GST_FLOW_OK;
 }
 
-GstElement* MakeSinkBin(const HandoffRef& handoff, const std::string& converter, const std::string& sinkName) {
+// Keeps the decoded picture that enters the converter, with its caps.
+GstPadProbeReturn KeepDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+  FrameHandoff& handoff = **static_cast<HandoffRef*>(data);
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (handoff.decoded != nullptr) gst_sample_unref(handoff.decoded);
+  handoff.decoded = gst_sample_new(GST_PAD_PROBE_INFO_BUFFER(info), caps, nullptr, nullptr);
+  if (caps != nullptr) gst_caps_unref(caps);
+  return GST_PAD_PROBE_OK;
+}
+
+// Pictures at `size` with square pixels, when it is not empty: the picture then
+// fills exactly the area it is shown in.
+GstCaps* OutputCaps(Size size) {
+  GstCaps* caps = gst_caps_new_empty_simple("video/x-raw");
+  if (size.width > 0 && size.height > 0)
+    gst_caps_set_simple(caps, "width", G_TYPE_INT, size.width, "height", G_TYPE_INT, size.height,
+                        "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+  return caps;
+}
+
+GstElement* MakeSinkBin(const HandoffRef& handoff, const std::string& converter, const std::string& sinkName,
+                        GstElement*& sizeFilter) {
   GstElement* bin = gst_bin_new("zelvik-video");
+  GstElement* scale = gst_element_factory_make("videoscale", nullptr);
+  GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
   GstElement* convert = gst_element_factory_make(converter.c_str(), nullptr);
   GstElement* sink = gst_element_factory_make(sinkName.c_str(), nullptr);
-  if (bin == nullptr || convert == nullptr || sink == nullptr || !GST_IS_APP_SINK(sink)) {
-    for (GstElement* e : {bin, convert, sink})
+  if (bin == nullptr || scale == nullptr || filter == nullptr || convert == nullptr || sink == nullptr ||
+      !GST_IS_APP_SINK(sink)) {
+    for (GstElement* e : {bin, scale, filter, convert, sink})
       if (e != nullptr) gst_object_unref(gst_object_ref_sink(e));
     return nullptr;
   }
+  // Bilinear scaling of the decoded planes, before the conversion to BGRx: fewer
+  // pixels to convert, and smooth edges and text. The picture is stretched to the
+  // area it fills, as before scaling moved here.
+  g_object_set(scale, "method", 1 /* bilinear */, "add-borders", FALSE, nullptr);
+  GstCaps* size = OutputCaps({});
+  g_object_set(filter, "caps", size, nullptr);
+  gst_caps_unref(size);
   GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
   // Every sample is pulled in the callbacks, so none is left behind to hold up
   // the end of the stream; waiting for one there would hide it.
@@ -83,11 +124,13 @@ GstElement* MakeSinkBin(const HandoffRef& handoff, const std::string& converter,
   callbacks.new_sample = OnSample;
   gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new HandoffRef(handoff), DeleteRef);
 
-  gst_bin_add_many(GST_BIN(bin), convert, sink, nullptr);
-  gst_element_link(convert, sink);
-  GstPad* input = gst_element_get_static_pad(convert, "sink");
+  gst_bin_add_many(GST_BIN(bin), scale, filter, convert, sink, nullptr);
+  gst_element_link_many(scale, filter, convert, sink, nullptr);
+  GstPad* input = gst_element_get_static_pad(scale, "sink");
+  gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_BUFFER, KeepDecoded, new HandoffRef(handoff), DeleteRef);
   gst_element_add_pad(bin, gst_ghost_pad_new("sink", input));
   gst_object_unref(input);
+  sizeFilter = filter;
   return bin;
 }
 
@@ -96,7 +139,7 @@ GstElement* MakeSinkBin(const HandoffRef& handoff, const std::string& converter,
 VideoFrames::VideoFrames(std::function<void()> onPicture, const std::string& converter, const std::string& sink)
     : handoff_(std::make_shared<FrameHandoff>()) {
   handoff_->onPicture = std::move(onPicture);
-  bin_ = MakeSinkBin(handoff_, converter, sink);
+  bin_ = MakeSinkBin(handoff_, converter, sink, sizeFilter_);
   if (bin_ != nullptr) gst_object_ref_sink(bin_);
 }
 
@@ -108,6 +151,14 @@ VideoFrames::~VideoFrames() {
 VideoFrames::Picture VideoFrames::Latest() {
   std::lock_guard lock(handoff_->mutex);
   return handoff_->latest;
+}
+
+void VideoFrames::SetOutputSize(Size size) {
+  if (sizeFilter_ == nullptr || size == outputSize_) return;
+  outputSize_ = size;
+  GstCaps* caps = OutputCaps(size);
+  g_object_set(sizeFilter_, "caps", caps, nullptr);
+  gst_caps_unref(caps);
 }
 
 void VideoFrames::Clear() {

@@ -13,17 +13,19 @@ namespace platform::gtk {
 struct FrameHandoff;
 
 // The pictures of a playbin, handed from its streaming threads to the
-// user-interface thread. A sink bin (videoconvert to BGRx, then an appsink)
-// takes every picture as it becomes due, the preroll picture included; the
-// newest is kept as decoded (no copy) and the user-interface thread is woken
-// through an idle source on the default main context. The streaming threads
-// never wait for the user-interface thread.
+// user-interface thread. A sink bin (a bilinear scaler, then a converter to
+// BGRx, then an appsink) takes every picture as it becomes due, the preroll
+// picture included, at the size it is shown at; the
+// newest is kept as it came (no copy), with the decoded picture it was made
+// from, and the user-interface thread is woken through an idle source on the
+// default main context. The streaming threads never wait for the
+// user-interface thread.
 class VideoFrames {
  public:
   using Picture = std::shared_ptr<const VideoPicture>;
 
   // `onPicture` runs on the user-interface thread when a newer picture has come,
-  // never after this object is gone. The sink bin is made of the named converter
+  // never after this object is gone. The sink bin is made with the named converter
   // and sink elements.
   VideoFrames(std::function<void()> onPicture, const std::string& converter, const std::string& sink);
   ~VideoFrames();
@@ -37,9 +39,15 @@ class VideoFrames {
   Picture Latest();
   void Clear();
 
+  // Pictures come scaled to this size from the next one on; an empty size
+  // leaves them at the clip's own size.
+  void SetOutputSize(Size size);
+
  private:
   std::shared_ptr<FrameHandoff> handoff_;
   GstElement* bin_ = nullptr;
+  GstElement* sizeFilter_ = nullptr;  // owned by the bin
+  Size outputSize_{};
 };
 
 }  // namespace platform::gtk

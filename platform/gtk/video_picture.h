@@ -11,12 +11,15 @@
 
 namespace platform::gtk {
 
-// One decoded BGRx picture as the appsink gave it, kept mapped for reading, so
-// that it can be drawn scaled straight into a window without a copy in between.
+// One picture as the appsink gave it: BGRx, already scaled to the size it is
+// shown at, kept mapped for reading so that it goes into a window without a
+// copy in between. It also keeps the decoded picture it was made from, at the
+// clip's own size, for a grab of the picture on screen.
 class VideoPicture {
  public:
-  // Takes over the sample; null when it holds no readable BGRx picture.
-  static std::shared_ptr<const VideoPicture> FromSample(GstSample* sample);
+  // Takes over both samples (`decoded` may be null); null when `shown` holds no
+  // readable BGRx picture.
+  static std::shared_ptr<const VideoPicture> FromSamples(GstSample* shown, GstSample* decoded);
   ~VideoPicture();
   VideoPicture(const VideoPicture&) = delete;
   VideoPicture& operator=(const VideoPicture&) = delete;
@@ -24,18 +27,23 @@ class VideoPicture {
   int Width() const { return GST_VIDEO_FRAME_WIDTH(&frame_); }
   int Height() const { return GST_VIDEO_FRAME_HEIGHT(&frame_); }
   Size GetSize() const { return {Width(), Height()}; }
+  // The clip's own picture size.
+  Size NativeSize() const;
 
-  // Nearest-neighbour from `from` of the picture to `to` of the target, clipped
-  // to both. The target's unused fourth bytes stay 0, as bitmaps keep them.
+  // From `from` of the picture to `to` of the target, clipped to both: a plain
+  // copy at the same size, nearest-neighbour otherwise. The target's unused
+  // fourth bytes stay 0, as bitmaps keep them.
   void DrawInto(Bitmap& target, Rect to, Rect from) const;
-  // The whole picture as a bitmap of its own.
-  Bitmap ToBitmap() const;
+  // The picture at the clip's own size, as a bitmap of its own.
+  Bitmap NativeBitmap() const;
 
  private:
   VideoPicture() = default;
   const std::uint32_t* Row(int y) const;
+  Bitmap ShownBitmap() const;
 
   GstVideoFrame frame_{};
+  GstSample* decoded_ = nullptr;
 };
 
 }  // namespace platform::gtk

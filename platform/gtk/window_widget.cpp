@@ -27,7 +27,29 @@ void PreferredHeight(GtkWidget* widget, int* minimum, int* natural) {
   *minimum = *natural = Self(widget)->height;
 }
 
-void PaintSurface(cairo_t* cr, const platform::Bitmap& bitmap, int width, int height) {
+bool IsWindowWidget(GtkWidget* widget);
+
+// The part of a window widget its own bitmap shows: what its visible child
+// window widgets, which paint all of their own area, leave uncovered.
+cairo_region_t* UncoveredArea(GtkWidget* widget, int width, int height) {
+  cairo_rectangle_int_t whole{0, 0, width, height};
+  cairo_region_t* area = cairo_region_create_rectangle(&whole);
+  GtkAllocation self;
+  gtk_widget_get_allocation(widget, &self);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* c = children; c != nullptr; c = c->next) {
+    auto* child = static_cast<GtkWidget*>(c->data);
+    if (!IsWindowWidget(child) || !gtk_widget_get_visible(child)) continue;
+    GtkAllocation at;
+    gtk_widget_get_allocation(child, &at);
+    cairo_rectangle_int_t covered{at.x - self.x, at.y - self.y, at.width, at.height};
+    cairo_region_subtract_rectangle(area, &covered);
+  }
+  g_list_free(children);
+  return area;
+}
+
+void PaintSurface(GtkWidget* widget, cairo_t* cr, const platform::Bitmap& bitmap, int width, int height) {
   int w = std::min(bitmap.Width(), width);
   int h = std::min(bitmap.Height(), height);
   if (w <= 0 || h <= 0) return;
@@ -36,7 +58,10 @@ void PaintSurface(cairo_t* cr, const platform::Bitmap& bitmap, int width, int he
       const_cast<unsigned char*>(bitmap.Bytes()), CAIRO_FORMAT_RGB24, w, h, bitmap.Stride());
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_rectangle(cr, 0, 0, w, h);
+  // Pixels under a child would be painted over at once: a video frame is copied once, not twice.
+  cairo_region_t* area = UncoveredArea(widget, w, h);
+  gdk_cairo_region(cr, area);
+  cairo_region_destroy(area);
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_surface_destroy(image);
@@ -47,7 +72,7 @@ gboolean Draw(GtkWidget* widget, cairo_t* cr) {
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, self->width, self->height);
   cairo_clip(cr);
-  if (self->window != nullptr) PaintSurface(cr, self->window->Surface(), self->width, self->height);
+  if (self->window != nullptr) PaintSurface(widget, cr, self->window->Surface(), self->width, self->height);
   // The children, in order, over the bitmap and inside the clip.
   GTK_WIDGET_CLASS(zelvik_window_widget_parent_class)->draw(widget, cr);
   cairo_restore(cr);
@@ -65,6 +90,10 @@ void zelvik_window_widget_init(ZelvikWindowWidget* self) {
   self->window = nullptr;
   self->width = 0;
   self->height = 0;
+}
+
+bool IsWindowWidget(GtkWidget* widget) {
+  return G_TYPE_CHECK_INSTANCE_TYPE(widget, zelvik_window_widget_get_type());
 }
 
 }  // namespace
