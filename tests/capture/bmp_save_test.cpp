@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "platform/raster/packed_dib.h"
 #include "tests/capture/file_size_limit.h"
 #include "tests/recordings/scratch_dir.h"
+#include "tests/support/ppm_command.h"
 
 namespace {
 
@@ -41,23 +41,9 @@ Bitmap Frame(int width, int height) {
   return frame;
 }
 
-// The picture ImageMagick reads from a file, through a PPM of its own.
+// The picture ImageMagick reads from a file.
 Bitmap ReadWithImageMagick(const fs::path& file) {
-  std::string command = "convert '" + file.string() + "' ppm:- 2>/dev/null";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  int width = 0, height = 0, max = 0;
-  Bitmap picture;
-  if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &max) == 3 && max == 255 && std::fgetc(pipe) != EOF) {
-    picture = Bitmap(width, height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        int r = std::fgetc(pipe), g = std::fgetc(pipe), b = std::fgetc(pipe);
-        picture.SetPixel(x, y, Rgb(r, g, b));
-      }
-  }
-  ::pclose(pipe);
-  return picture;
+  return PictureFromCommand("convert '" + file.string() + "' ppm:- 2>/dev/null");
 }
 
 TEST(BmpSaveName, AddsTheExtensionUnlessThePathEndsWithExactlyBmp) {

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "capture/capture_pop.h"
 #include "platform/raster/packed_dib.h"
 #include "tests/gtk/desktop_fixture.h"
+#include "tests/support/ppm_command.h"
 
 namespace {
 
@@ -34,21 +34,7 @@ class PictureHost : public CaptureHost {
 
 // The page as pdftoppm draws it at `dpi`, its pixels a point * dpi / 72.
 Bitmap RenderPdf(const fs::path& pdf, int dpi) {
-  std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() + "' 2>/dev/null";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  int width = 0, height = 0, max = 0;
-  Bitmap page;
-  if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &max) == 3 && max == 255 && std::fgetc(pipe) != EOF) {
-    page = Bitmap(width, height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        int r = std::fgetc(pipe), g = std::fgetc(pipe), b = std::fgetc(pipe);
-        page.SetPixel(x, y, Rgb(r, g, b));
-      }
-  }
-  ::pclose(pipe);
-  return page;
+  return PictureFromCommand("pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf.string() + "' 2>/dev/null");
 }
 
 // The smallest rectangle holding every pixel that is not white.
