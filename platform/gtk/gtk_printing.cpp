@@ -79,6 +79,9 @@ struct ScriptedAnswer {
   int triesLeft = kAnswerTries;
 };
 
+// GTK's Print to File printer, named in the toolkit's own language.
+const char* FilePrinterName() { return g_dgettext("gtk30", "Print to File"); }
+
 GtkWidget* ShownPrintDialog() {
   GtkWidget* found = nullptr;
   GList* toplevels = gtk_window_list_toplevels();
@@ -107,7 +110,7 @@ gboolean AnswerWhenShown(gpointer data) {
     finished = true;
   } else if (dialog != nullptr) {
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog));
-    if (printer != nullptr && gtk_printer_is_virtual(printer) && gtk_printer_accepts_pdf(printer)) {
+    if (printer != nullptr && std::strcmp(gtk_printer_get_name(printer), FilePrinterName()) == 0) {
       Press(dialog, GTK_RESPONSE_OK);
       finished = true;
     }
@@ -117,9 +120,7 @@ gboolean AnswerWhenShown(gpointer data) {
     if (dialog != nullptr) Press(dialog, GTK_RESPONSE_CANCEL);
     finished = true;
   }
-  if (!finished) return G_SOURCE_CONTINUE;
-  delete answer;
-  return G_SOURCE_REMOVE;
+  return finished ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
 std::optional<Size> PageFromEnvironment() {
@@ -131,10 +132,11 @@ std::optional<Size> PageFromEnvironment() {
   return page;
 }
 
-// Sets the operation up to be answered from the environment, if it says so.
-void AnswerFromEnvironment(GtkPrintOperation* operation) {
+// Sets the operation up to be answered from the environment, if it says so;
+// gives the source that answers it, or 0.
+guint AnswerFromEnvironment(GtkPrintOperation* operation) {
   const char* value = std::getenv("ZELVIK_ANSWER_PRINT");
-  if (value == nullptr || *value == '\0') return;
+  if (value == nullptr || *value == '\0') return 0;
   std::fprintf(stderr, "print dialog: %s\n", value);
   auto* answer = new ScriptedAnswer;
   answer->cancel = std::strcmp(value, "cancel") == 0;
@@ -150,8 +152,7 @@ void AnswerFromEnvironment(GtkPrintOperation* operation) {
     gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
     g_free(path);
     GtkPrintSettings* settings = gtk_print_settings_new();
-    // The file printer is named in the toolkit's own language.
-    gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
+    gtk_print_settings_set_printer(settings, FilePrinterName());
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
     gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gtk_print_operation_set_print_settings(operation, settings);
@@ -172,7 +173,8 @@ void AnswerFromEnvironment(GtkPrintOperation* operation) {
       gtk_paper_size_free(paper);
     }
   }
-  g_timeout_add(kAnswerPollMs, AnswerWhenShown, answer);
+  return g_timeout_add_full(G_PRIORITY_DEFAULT, kAnswerPollMs, AnswerWhenShown, answer,
+                            [](gpointer data) { delete static_cast<ScriptedAnswer*>(data); });
 }
 
 }  // namespace
@@ -188,11 +190,13 @@ PrintResult RunPrintOperation(GtkWindow* parent, const std::string& jobName, con
   Operation operation{&drawPage};
   g_signal_connect(print, "begin-print", G_CALLBACK(BeginPrint), &operation);
   g_signal_connect(print, "draw-page", G_CALLBACK(DrawPage), &operation);
-  AnswerFromEnvironment(print);
+  guint answer = AnswerFromEnvironment(print);
 
   GError* error = nullptr;
   GtkPrintOperationResult result =
       gtk_print_operation_run(print, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, parent, &error);
+  // An answer still waiting for its dialog belongs to no other.
+  if (answer != 0 && g_main_context_find_source_by_id(nullptr, answer) != nullptr) g_source_remove(answer);
   if (error != nullptr) {
     std::fprintf(stderr, "print: %s\n", error->message);
     g_error_free(error);
