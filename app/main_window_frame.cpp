@@ -1,6 +1,7 @@
 // The main window as a window: its skin, the close sequence, keys, dragging and
 // the minimised look.
 #include "app/zelvik_player_dlg.h"
+#include "capture/capture_pop.h"
 #include "clip_list/clip_list_dlg.h"
 #include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"

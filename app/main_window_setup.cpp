@@ -3,6 +3,7 @@
 
 #include "app/main_window_layout.h"
 #include "app/zelvik_player_dlg.h"
+#include "capture/capture_pop.h"
 #include "clip_list/clip_list_dlg.h"
 #include "device/device_config.h"
 #include "map/network_check.h"

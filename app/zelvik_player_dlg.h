@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/video_host_frame.h"
+#include "capture/capture_host.h"
 #include "clip_list/clip_list_host.h"
 #include "controls/bitmap_slider.h"
 #include "controls/my_bitmap_button.h"
@@ -14,6 +15,7 @@
 #include "platform/raster/bitmap.h"
 #include "playback/engine_host.h"
 
+class CCapturePop;
 class CListDlg;
 class CScreenDlg;
 class CVerInfo;
@@ -21,7 +23,7 @@ class CVerInfo;
 // The main player window: the skin, every button and slider, the video screen,
 // the instrument panel and the clip list. One header; the behaviour is split by
 // concern over the app/main_window_*.cpp files.
-class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public ClipListHost {
+class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public ClipListHost, public CaptureHost {
  public:
   CZelvikPlayerDlg();
   ~CZelvikPlayerDlg() override;
@@ -55,6 +57,8 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   std::int32_t clipLengthCode = 0;
   // The last picture grabbed from the video, as a packed device-independent bitmap.
   std::vector<std::uint8_t> capturedImage;
+  // The capture window while it is open.
+  std::unique_ptr<CCapturePop> capturePopup;
   platform::Bitmap appIcon;
   bool networkAvailable = false;
 
@@ -73,6 +77,9 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   void SetClipLengthCode(int kind) override { clipLengthCode = kind; }
   void ShowPausedFaces() override { ShowTransportFaces(Faces::Paused); }
   void PlayOpenedClip() override;
+  // What the capture window asks of its host.
+  const std::vector<std::uint8_t>& CapturedImage() const override { return capturedImage; }
+  void CapturePopupClosed() override;
 
   // A folder or a clip given to the program to start with.
   std::string startArgument;
@@ -143,4 +150,10 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   void StepClipCommand(bool next);
   void SwitchUnits(bool miles);
   void VersionCommand();
+  // Capture and Save: grab the picture on screen into the capture window;
+  // Save says so when there is none.
+  void CaptureCommand(bool reportNoPicture);
+
+  // A closed capture window, kept until the next one opens: it closes from its own handler.
+  std::unique_ptr<CCapturePop> closedCapturePopup_;
 };

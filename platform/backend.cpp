@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/message_box.h"
+#include "platform/printing.h"
 #include "platform/system_info.h"
 
 namespace platform {
@@ -43,6 +44,14 @@ std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
 
 std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) {
   return CurrentBackend().ChooseFileToOpen(owner, filters);
+}
+
+std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters) {
+  return CurrentBackend().ChooseFileToSave(owner, filters);
+}
+
+PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) {
+  return CurrentBackend().PrintOnePage(owner, jobName, drawPage);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/list_view.h"
 #include "platform/media_graph.h"
 #include "platform/messages.h"
+#include "platform/printing.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -52,6 +53,10 @@ class Backend {
   virtual std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
                                                   const std::string& startFolder) = 0;
   virtual std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) = 0;
+  virtual std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters) = 0;
+
+  // Printing.
+  virtual PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) = 0;
 };
 
 // The backend of this run. The program's main installs the desktop backend; tests install the headless one.

@@ -19,4 +19,9 @@ struct FileFilter {
 // Lets the user pick one existing file. Empty when cancelled.
 std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters);
 
+// Lets the user name a file to write: a new name or an existing file, which is
+// chosen without a question about replacing it. No name or extension is
+// proposed. Empty when cancelled.
+std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters);
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/gtk/gtk_choosers.h"
 #include "platform/gtk/gtk_list_view.h"
 #include "platform/gtk/gtk_native_window.h"
+#include "platform/gtk/gtk_printing.h"
 #include "platform/gtk/input_gate.h"
 #include "platform/gtk/media_warm_up.h"
 #include "platform/gtk/message_box.h"
@@ -77,6 +78,14 @@ std::optional<std::string> GtkBackend::ChooseFolder(Window* owner, const std::st
 
 std::optional<std::string> GtkBackend::ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) {
   return RunOpenFileChooser(owner != nullptr ? GtkWindowOf(*owner) : nullptr, filters);
+}
+
+std::optional<std::string> GtkBackend::ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters) {
+  return RunSaveFileChooser(owner != nullptr ? GtkWindowOf(*owner) : nullptr, filters);
+}
+
+PrintResult GtkBackend::PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) {
+  return RunPrintOperation(owner != nullptr ? GtkWindowOf(*owner) : nullptr, jobName, drawPage);
 }
 
 }  // namespace gtk

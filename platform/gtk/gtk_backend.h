@@ -27,6 +27,8 @@ class GtkBackend final : public Backend {
   std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
                                           const std::string& startFolder) override;
   std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters) override;
+  PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) override;
 
  private:
   GtkEventLoop loop_;

@@ -52,19 +52,35 @@ gboolean AcceptWhenShown(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+const char* KindOfAnswer(const char* variable) {
+  if (std::strcmp(variable, "ZELVIK_ANSWER_FOLDER") == 0) return "folder";
+  if (std::strcmp(variable, "ZELVIK_ANSWER_SAVE") == 0) return "save";
+  return "file";
+}
+
 // Answers the chooser from the environment variable named by `variable`, if set.
 void AnswerFromEnvironment(GtkWidget* dialog, gpointer variable) {
   const char* name = static_cast<const char*>(variable);
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return;
-  const char* kind = std::strcmp(name, "ZELVIK_ANSWER_FOLDER") == 0 ? "folder" : "file";
-  std::fprintf(stderr, "%s chooser: %s\n", kind, value);
+  std::fprintf(stderr, "%s chooser: %s\n", KindOfAnswer(name), value);
   if (std::strcmp(value, "cancel") == 0) {
     g_idle_add(Cancel, g_object_ref(dialog));
     return;
   }
   gchar* path = g_canonicalize_filename(value, nullptr);
-  gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), path);
+  auto* chooser = GTK_FILE_CHOOSER(dialog);
+  if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    // A name to save under may be new: typed into the name field of its folder.
+    gchar* folder = g_path_get_dirname(path);
+    gchar* base = g_path_get_basename(path);
+    gtk_file_chooser_set_current_folder(chooser, folder);
+    gtk_file_chooser_set_current_name(chooser, base);
+    g_free(folder);
+    g_free(base);
+  } else {
+    gtk_file_chooser_set_filename(chooser, path);
+  }
   g_timeout_add(kAnswerPollMs, AcceptWhenShown, new ScriptedAnswer{GTK_WIDGET(g_object_ref(dialog)), path});
   g_free(path);
 }
@@ -94,6 +110,22 @@ std::string CaseInsensitivePattern(const std::string& pattern) {
     }
   }
   return out;
+}
+
+void AddFilters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+  for (const FileFilter& filter : filters) {
+    GtkFileFilter* gtkFilter = gtk_file_filter_new();
+    gchar* name = g_utf8_make_valid(filter.name.c_str(), static_cast<gssize>(filter.name.size()));
+    gtk_file_filter_set_name(gtkFilter, name);
+    g_free(name);
+    // "*.avi;*.mp4" holds several patterns.
+    gchar** patterns = g_strsplit(filter.pattern.c_str(), ";", -1);
+    for (gchar** p = patterns; *p != nullptr; ++p) {
+      if (**p != '\0') gtk_file_filter_add_pattern(gtkFilter, CaseInsensitivePattern(*p).c_str());
+    }
+    g_strfreev(patterns);
+    gtk_file_chooser_add_filter(chooser, gtkFilter);
+  }
 }
 
 std::optional<std::string> Run(GtkWidget* dialog, const char* answerVariable) {
@@ -136,20 +168,17 @@ std::optional<std::string> RunOpenFileChooser(GtkWindow* parent, const std::vect
   GtkWidget* dialog = gtk_file_chooser_dialog_new("Open", parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                                   GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), FALSE);
-  for (const FileFilter& filter : filters) {
-    GtkFileFilter* gtkFilter = gtk_file_filter_new();
-    gchar* name = g_utf8_make_valid(filter.name.c_str(), static_cast<gssize>(filter.name.size()));
-    gtk_file_filter_set_name(gtkFilter, name);
-    g_free(name);
-    // "*.avi;*.mp4" holds several patterns.
-    gchar** patterns = g_strsplit(filter.pattern.c_str(), ";", -1);
-    for (gchar** p = patterns; *p != nullptr; ++p) {
-      if (**p != '\0') gtk_file_filter_add_pattern(gtkFilter, CaseInsensitivePattern(*p).c_str());
-    }
-    g_strfreev(patterns);
-    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), gtkFilter);
-  }
+  AddFilters(GTK_FILE_CHOOSER(dialog), filters);
   return Run(dialog, "ZELVIK_ANSWER_FILE");
+}
+
+std::optional<std::string> RunSaveFileChooser(GtkWindow* parent, const std::vector<FileFilter>& filters) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Save", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+  // An existing file is replaced without a question, as the caller asks.
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), FALSE);
+  AddFilters(GTK_FILE_CHOOSER(dialog), filters);
+  return Run(dialog, "ZELVIK_ANSWER_SAVE");
 }
 
 }  // namespace platform::gtk

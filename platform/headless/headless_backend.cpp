@@ -132,6 +132,14 @@ std::optional<std::string> HeadlessBackend::ChooseFileToOpen(Window*, const std:
   return choosers_.ChooseFileToOpen(filters);
 }
 
+std::optional<std::string> HeadlessBackend::ChooseFileToSave(Window*, const std::vector<FileFilter>& filters) {
+  return choosers_.ChooseFileToSave(filters);
+}
+
+PrintResult HeadlessBackend::PrintOnePage(Window*, const std::string& jobName, const DrawPrintPage& drawPage) {
+  return printer_.Print(jobName, drawPage);
+}
+
 std::vector<HeadlessMediaGraph*> HeadlessBackend::MediaGraphs() const { return graphs_; }
 
 std::vector<HeadlessListView*> HeadlessBackend::ListViews() const { return lists_; }

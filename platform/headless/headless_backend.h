@@ -13,6 +13,7 @@
 #include "platform/headless/headless_event_loop.h"
 #include "platform/headless/headless_list_view.h"
 #include "platform/headless/headless_media_graph.h"
+#include "platform/headless/headless_printer.h"
 #include "platform/headless/headless_window.h"
 
 namespace platform::headless {
@@ -61,6 +62,9 @@ class HeadlessBackend : public Backend {
   std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
                                           const std::string& startFolder) override;
   std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters) override;
+  // Answered and recorded by Printer().
+  PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) override;
 
   // ---- Time ----
   std::int64_t Now() const { return loop_.Now(); }
@@ -126,6 +130,7 @@ class HeadlessBackend : public Backend {
   // For the graphs made from now on.
   void SetMediaSupport(MediaSupport support) { mediaSupport_ = support; }
   HeadlessChoosers& Choosers() { return choosers_; }
+  HeadlessPrinter& Printer() { return printer_; }
   // The graphs made so far that still exist, oldest first.
   std::vector<HeadlessMediaGraph*> MediaGraphs() const;
   // The list views made so far that still exist, oldest first.
@@ -160,6 +165,7 @@ class HeadlessBackend : public Backend {
   PictureSource pictures_;
   MediaSupport mediaSupport_ = MediaSupport::Full;
   HeadlessChoosers choosers_;
+  HeadlessPrinter printer_;
   std::vector<HeadlessMediaGraph*> graphs_;
   std::vector<HeadlessListView*> lists_;
   // Graphs and list views may outlive the backend: they reach it through this.

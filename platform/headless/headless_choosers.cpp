@@ -19,4 +19,9 @@ std::optional<std::string> HeadlessChoosers::ChooseFileToOpen(const std::vector<
   return Next(files_);
 }
 
+std::optional<std::string> HeadlessChoosers::ChooseFileToSave(const std::vector<FileFilter>& filters) {
+  requests_.push_back({Request::Kind::SaveFile, {}, {}, filters});
+  return Next(saveFiles_);
+}
+
 }  // namespace platform::headless

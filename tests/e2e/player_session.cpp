@@ -1,5 +1,9 @@
+// Before Xlib, whose macros clash with its names.
+#include <gtest/gtest.h>
+
 #include "tests/e2e/player_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -35,7 +42,8 @@ std::optional<int> Number(const std::string& digits) {
 
 }  // namespace
 
-std::string PlayerSession::Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments) {
+std::string PlayerSession::Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments,
+                                 const std::vector<std::string>& environment) {
   if (!screen_.Open()) return "no X display";
   dir_ = fs::temp_directory_path() / ("zelvik-e2e-" + std::to_string(::getpid()));
   fs::remove_all(dir_);
@@ -58,10 +66,17 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   env.emplace_back("ZELVIK_ANSWER_MESSAGE_BOXES=1");
+  env.insert(env.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  if (posix_spawn(&player_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  const std::string log = (dir_ / "player.log").string();
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int spawned = posix_spawn(&player_, program.c_str(), &files, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) {
     player_ = 0;
     return "the player did not start";
   }
@@ -93,7 +108,22 @@ bool PlayerSession::Close() {
   return ended;
 }
 
+std::string PlayerSession::ErrorOutput() const {
+  std::ifstream in(dir_ / "player.log");
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool PlayerSession::WaitForErrorOutput(const std::string& text, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    if (ErrorOutput().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return ErrorOutput().find(text) != std::string::npos;
+}
+
 PlayerSession::~PlayerSession() {
+  // The player's own words, for whoever reads a failed run.
+  if (!dir_.empty() && ::testing::Test::HasFailure()) std::fprintf(stderr, "%s", ErrorOutput().c_str());
   Close();
   std::error_code ignored;
   if (!dir_.empty()) fs::remove_all(dir_, ignored);

@@ -20,8 +20,10 @@ namespace e2e {
 
 class PlayerSession {
  public:
-  // Empty on success, otherwise what went wrong.
-  std::string Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {});
+  // Empty on success, otherwise what went wrong. `environment` adds
+  // "NAME=value" entries to the player's environment.
+  std::string Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {},
+                    const std::vector<std::string>& environment = {});
   // Closes the player with its close button; false when it did not end (it is killed then).
   bool Close();
   ~PlayerSession();
@@ -30,6 +32,11 @@ class PlayerSession {
   const std::filesystem::path& Card() const { return dir_; }
   // The clips of the first folder, in the list's order.
   const std::vector<std::string>& Clips() const { return clips_; }
+  // What the player has written to its standard error so far (the answers of
+  // its choosers and message boxes among it).
+  std::string ErrorOutput() const;
+  // Waits up to `timeoutMs` for `text` to appear there.
+  bool WaitForErrorOutput(const std::string& text, int timeoutMs);
 
   // A point of the main window's client area on the screen.
   platform::Point At(platform::Point client) const { return {origin_.x + client.x, origin_.y + client.y}; }

@@ -75,6 +75,7 @@ class FileChoosersTest : public DesktopTest {
     g_source_remove(watch);
     unsetenv("ZELVIK_ANSWER_FOLDER");
     unsetenv("ZELVIK_ANSWER_FILE");
+    unsetenv("ZELVIK_ANSWER_SAVE");
     top.Destroy();
     fs::remove_all(folder);
     DesktopTest::TearDown();
@@ -116,6 +117,29 @@ TEST_F(FileChoosersTest, TheFileChooserOffersTheFiltersInOrderAndReturnsTheAnswe
 
   setenv("ZELVIK_ANSWER_FILE", "cancel", 1);
   EXPECT_EQ(platform::ChooseFileToOpen(&top, filters), std::nullopt);
+}
+
+TEST_F(FileChoosersTest, TheSaveChooserTakesANewNameOrAnExistingFileWithoutAQuestion) {
+  std::vector<platform::FileFilter> filters{{"Image(*.BMP)", "*.BMP"}, {"All Files(*.*)", "*.*"}};
+  std::string clips = (folder / "DCIM" / "00003").string();
+  // A new name; an existing file, which a question about replacing would hold up.
+  for (const std::string& name : {clips + "/frame1", clips + "/NOR_0001_20090115_123456.AVI"}) {
+    SCOPED_TRACE(name);
+    shown = {};
+    setenv("ZELVIK_ANSWER_SAVE", name.c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::ChooseFileToSave(&top, filters), name);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("save chooser: " + name + "\n"), std::string::npos) << log;
+    EXPECT_EQ(shown.action, GTK_FILE_CHOOSER_ACTION_SAVE);
+    EXPECT_TRUE(shown.modal);
+    EXPECT_EQ(shown.parent, platform::gtk::GtkWindowOf(top));
+    EXPECT_EQ(shown.filters, (std::vector<std::string>{"Image(*.BMP)", "All Files(*.*)"}));
+  }
+  EXPECT_FALSE(fs::exists(clips + "/frame1")) << "choosing a name writes nothing";
+
+  setenv("ZELVIK_ANSWER_SAVE", "cancel", 1);
+  EXPECT_EQ(platform::ChooseFileToSave(&top, filters), std::nullopt);
 }
 
 }  // namespace

@@ -116,11 +116,13 @@ TEST(CardPlan, RejectsOptionsOutOfRange) {
   const std::pair<card::CardOptions, bool> cases[] = {
       {{8, 15, 60}, true},   {{1, 1, 1}, true},    {{120, 60, 60}, true}, {{0, 15, 60}, false},
       {{121, 15, 60}, false}, {{8, 0, 60}, false}, {{8, 61, 60}, false}, {{8, 15, 0}, false},
-      {{8, 15, 61}, false},
+      {{8, 15, 61}, false},   {{3, 10, 20, 1280, 720}, true}, {{3, 10, 20, 1920, 1080}, true},
+      {{3, 10, 20, 1281, 720}, false}, {{3, 10, 20, 8, 720}, false}, {{3, 10, 20, 4096, 2160}, false},
   };
   for (const auto& [options, sound] : cases) {
     EXPECT_EQ(card::CheckOptions(options).empty(), sound)
-        << options.clips << " clips, " << options.fps << " fps, " << options.seconds << " s";
+        << options.clips << " clips, " << options.fps << " fps, " << options.seconds << " s, " << options.width << "x"
+        << options.height;
   }
 }
 

@@ -74,6 +74,12 @@ std::string CheckOptions(const CardOptions& options) {
   if (options.seconds < 1 || options.seconds > kMaxSeconds) {
     return "--seconds must be 1 to " + std::to_string(kMaxSeconds) + " (a parking clip lasts twice as long)";
   }
+  // The encoders take even sizes only.
+  if (options.width < 16 || options.width > kMaxFrameWidth || options.width % 2 != 0 || options.height < 16 ||
+      options.height > kMaxFrameHeight || options.height % 2 != 0) {
+    return "--size must be even numbers from 16x16 to " + std::to_string(kMaxFrameWidth) + "x" +
+           std::to_string(kMaxFrameHeight);
+  }
   return {};
 }
 

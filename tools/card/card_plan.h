@@ -11,19 +11,24 @@
 
 namespace card {
 
-struct CardOptions {
-  int clips = 8;
-  int fps = 15;  // the default card encodes in well under a minute on two cores
-  int seconds = 60;  // a parking clip lasts twice as long
-};
-
 inline constexpr int kClipFolders = 2;
 inline constexpr int kRowsPerFolder = 60;  // recinfo.bin entries per clip folder
 inline constexpr int kMaxClips = kClipFolders * kRowsPerFolder;
 inline constexpr int kMaxSeconds = 60;     // a parking clip must fit the player's 120 seconds
 inline constexpr int kMaxFps = 60;
-inline constexpr int kFrameWidth = 800;
+inline constexpr int kFrameWidth = 800;   // the camera's pictures, as they are painted
 inline constexpr int kFrameHeight = 480;
+inline constexpr int kMaxFrameWidth = 3840;
+inline constexpr int kMaxFrameHeight = 2160;
+
+struct CardOptions {
+  int clips = 8;
+  int fps = 15;  // the default card encodes in well under a minute on two cores
+  int seconds = 60;  // a parking clip lasts twice as long
+  // The clips' picture size: painted at 800 x 480, scaled to this (other cameras' clips).
+  int width = kFrameWidth;
+  int height = kFrameHeight;
+};
 
 struct PlannedClip {
   int index = 0;  // recording order, from 0; the name carries index + 1

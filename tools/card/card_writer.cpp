@@ -75,7 +75,8 @@ std::string MakeCard(const std::string& outDir, const CardOptions& options, int 
     for (std::size_t i = next++; i < clips.size(); i = next++) {
       if (!clips[i].decodable) continue;
       const auto start = std::chrono::steady_clock::now();
-      outcomes[i].error = EncodeClip(clips[i].ClipPath(dcim), clips[i], options.fps);
+      outcomes[i].error =
+          EncodeClip(clips[i].ClipPath(dcim), clips[i], options.fps, VideoCodec::Mjpeg, options.width, options.height);
       outcomes[i].seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::lock_guard lock(reportLock);
       char line[160];
@@ -93,7 +94,8 @@ std::string MakeCard(const std::string& outDir, const CardOptions& options, int 
     if (!outcomes[i].error.empty()) return "cannot encode " + clips[i].ClipPath(dcim) + ": " + outcomes[i].error;
   }
 
-  report << "Demo card in " << outDir << " (" << options.fps << " frames a second):\n";
+  report << "Demo card in " << outDir << " (" << options.width << " x " << options.height << ", " << options.fps
+         << " frames a second):\n";
   for (const PlannedClip& clip : clips) {
     char line[256];
     std::snprintf(line, sizeof line, "  DCIM/%s/%s  %-14s %3d s  %s%s\n", clip.FolderName().c_str(),

@@ -54,7 +54,8 @@ std::string ErrorText(GstMessage* message) {
 
 }  // namespace
 
-std::string EncodeClip(const std::string& path, const PlannedClip& clip, int fps, VideoCodec codec) {
+std::string EncodeClip(const std::string& path, const PlannedClip& clip, int fps, VideoCodec codec, int width,
+                       int height) {
   gst_init(nullptr, nullptr);
   const std::string encoder =
       codec == VideoCodec::H264
@@ -63,7 +64,8 @@ std::string EncodeClip(const std::string& path, const PlannedClip& clip, int fps
   const std::string description =
       "appsrc name=video format=time caps=video/x-raw,format=BGRx,width=" + std::to_string(kFrameWidth) +
       ",height=" + std::to_string(kFrameHeight) + ",framerate=" + std::to_string(fps) +
-      "/1 ! queue ! videoconvert ! video/x-raw,format=I420 ! " + encoder +
+      "/1 ! queue ! videoscale ! video/x-raw,width=" + std::to_string(width) + ",height=" + std::to_string(height) +
+      " ! videoconvert ! video/x-raw,format=I420 ! " + encoder +
       " ! avimux name=mux ! filesink name=file "
       "audiotestsrc wave=sine freq=440 volume=0.03 samplesperbuffer=" +
       std::to_string(kAudioRate / kAudioBuffersPerSecond) +

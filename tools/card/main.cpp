@@ -18,10 +18,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zelvik-make-card OUT_DIR [--clips N] [--fps F] [--seconds S] [--jobs J] [--replace]\n"
+    "usage: zelvik-make-card OUT_DIR [--clips N] [--fps F] [--seconds S] [--size WxH] [--jobs J] [--replace]\n"
     "  --clips N    clips on the card (default 8, at most 120)\n"
     "  --fps F      frames a second (default 15)\n"
     "  --seconds S  length of a clip; the parking clip lasts 2 x S (default 60, at most 60)\n"
+    "  --size WxH   picture size of the clips (default 800x480, as the camera records)\n"
     "  --jobs J     clips encoded at once (default: the number of processors)\n"
     "  --replace    remove OUT_DIR/DCIM first if it exists\n";
 
@@ -52,6 +53,13 @@ int main(int argc, char** argv) {
     if (target) {
       if (i + 1 >= argc || !ParseCount(argv[i + 1], *target)) {
         std::cerr << "zelvik-make-card: " << arg << " needs a whole number\n" << kUsage;
+        return 2;
+      }
+      ++i;
+    } else if (arg == "--size") {
+      char end = 0;
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%dx%d%c", &options.width, &options.height, &end) != 2) {
+        std::cerr << "zelvik-make-card: --size needs a width and height such as 1280x720\n" << kUsage;
         return 2;
       }
       ++i;
