@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/drives.h"
 #include "platform/message_box.h"
 #include "platform/system_info.h"
 
@@ -44,5 +45,15 @@ std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
 std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) {
   return CurrentBackend().ChooseFileToOpen(owner, filters);
 }
+
+std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) {
+  return CurrentBackend().CreateEdit(parent, bounds, controlId, style);
+}
+
+std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) {
+  return CurrentBackend().CreateDropDown(parent, bounds, controlId);
+}
+
+std::vector<std::string> RemovableDriveRoots() { return CurrentBackend().RemovableDriveRoots(); }
 
 }  // namespace platform

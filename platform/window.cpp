@@ -188,6 +188,7 @@ void Window::Enable(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!enabled && HasCapture()) ReleaseCapture();
+  if (created_) native_->SetEnabled(enabled);
   Invalidate(false);
 }
 

@@ -27,6 +27,9 @@ class GtkBackend final : public Backend {
   std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
                                           const std::string& startFolder) override;
   std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) override;
+  std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) override;
+  std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) override;
+  std::vector<std::string> RemovableDriveRoots() override;
 
  private:
   GtkEventLoop loop_;

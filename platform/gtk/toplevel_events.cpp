@@ -82,10 +82,15 @@ gboolean PointerLeft(GtkWidget* toplevel, GdkEventCrossing* event, gpointer) {
 
 gboolean KeyPressed(GtkWidget* toplevel, GdkEventKey* event, gpointer data) {
   // A native child widget with the keyboard focus takes its keys itself, unless
-  // it is one whose keys go through the windows.
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel));
-  if (focus != nullptr && g_object_get_data(G_OBJECT(focus), kKeysRouted) == nullptr) return FALSE;
-  WindowEvents::KeyDown(WindowOf(data), KeyFromKeyval(event->keyval));
+  // it is one whose keys (or dialog keys) go through the windows.
+  Key key = KeyFromKeyval(event->keyval);
+  if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel))) {
+    gpointer route = g_object_get_data(G_OBJECT(focus), kKeysRouted);
+    if (route == nullptr) return FALSE;
+    bool dialogKey = key == Key::Enter || key == Key::Escape || key == Key::Tab;
+    if (GPOINTER_TO_INT(route) == static_cast<int>(KeyRoute::DialogKeys) + 1 && !dialogKey) return FALSE;
+  }
+  WindowEvents::KeyDown(WindowOf(data), key);
   return TRUE;
 }
 
@@ -132,8 +137,8 @@ void DisconnectTopLevelEvents(GtkWidget* toplevel, Window& window) {
   g_signal_handlers_disconnect_by_data(toplevel, &window);
 }
 
-void RouteKeysThroughWindows(GtkWidget* widget) {
-  g_object_set_data(G_OBJECT(widget), kKeysRouted, GINT_TO_POINTER(1));
+void RouteKeysThroughWindows(GtkWidget* widget, KeyRoute route) {
+  g_object_set_data(G_OBJECT(widget), kKeysRouted, GINT_TO_POINTER(static_cast<int>(route) + 1));
 }
 
 Window* WindowAt(Window& topLevel, Point screen) {

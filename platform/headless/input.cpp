@@ -34,7 +34,13 @@ void HeadlessBackend::Press(Point screen) {
   loop_.RunPending();
   loop_.CountDispatch();
   buttonDown_ = true;
-  WindowEvents::LButtonDown(InputWindowAt(screen), screen);
+  // A dropped list holds the pointer: a press anywhere else only closes it.
+  HeadlessDropDown* open = OpenDropDown();
+  if (open != nullptr && desktop_.WindowAt(screen) != &open->List()) {
+    open->CloseUp();
+  } else {
+    WindowEvents::LButtonDown(InputWindowAt(screen), screen);
+  }
   loop_.RunPending();
 }
 
@@ -81,7 +87,31 @@ void HeadlessBackend::PressKey(Key key) {
 void HeadlessBackend::PressKey(Window& topLevel, Key key) {
   loop_.RunPending();
   loop_.CountDispatch();
-  if (TakesInput(topLevel)) WindowEvents::KeyDown(topLevel, key);
+  if (HeadlessDropDown* open = OpenDropDown()) {
+    // A dropped list holds the keyboard.
+    open->Key(key);
+  } else if (TakesInput(topLevel)) {
+    WindowEvents::KeyDown(topLevel, key);
+  }
+  loop_.RunPending();
+}
+
+void HeadlessBackend::Type(const std::string& utf8) {
+  loop_.RunPending();
+  if (Window* top = desktop_.TopWindow()) Type(*top, utf8);
+}
+
+void HeadlessBackend::Type(Window& topLevel, const std::string& utf8) {
+  for (const std::string& character : Utf8Characters(utf8)) {
+    loop_.RunPending();
+    loop_.CountDispatch();
+    Window* focus = Window::FocusWindow();
+    if (focus == nullptr || &focus->TopLevel() != &topLevel || !TakesInput(topLevel) || OpenDropDown() != nullptr)
+      continue;
+    bool enabled = true;
+    for (Window* w = focus; w != nullptr; w = w->Parent()) enabled = enabled && w->IsEnabled();
+    if (HeadlessEdit* edit = EditIn(*focus); edit != nullptr && enabled) edit->Type(character);
+  }
   loop_.RunPending();
 }
 
