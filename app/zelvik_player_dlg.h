@@ -17,6 +17,7 @@
 class CListDlg;
 class CScreenDlg;
 class CVerInfo;
+class CZelvikSettingDlg;
 
 // The main player window: the skin, every button and slider, the video screen,
 // the instrument panel and the clip list. One header; the behaviour is split by
@@ -45,6 +46,8 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   std::unique_ptr<CListDlg> clipList;
   // The version window while it runs.
   CVerInfo* versionDialog = nullptr;
+  // The settings window while it runs.
+  CZelvikSettingDlg* settingsDialog = nullptr;
 
   // Skins and panel pictures, loaded in set-up.
   const platform::Bitmap* backgroundBitmap = nullptr;
@@ -143,4 +146,7 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   void StepClipCommand(bool next);
   void SwitchUnits(bool miles);
   void VersionCommand();
+  // The camera's settings and the password gate (main_window_device.cpp).
+  void SettingCommand();
+  void RunPasswordGate();
 };
