@@ -1,5 +1,6 @@
 #include "tests/e2e/player_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -61,7 +64,13 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  if (posix_spawn(&player_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string log = (dir_ / "player.log").string();
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int spawned = posix_spawn(&player_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     player_ = 0;
     return "the player did not start";
   }
@@ -74,6 +83,11 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
   origin_ = *origin;
   std::this_thread::sleep_for(500ms);
   return {};
+}
+
+std::string PlayerSession::Log() const {
+  std::ifstream in(dir_ / "player.log");
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 bool PlayerSession::Close() {

@@ -28,6 +28,9 @@ class PlayerSession {
 
   x_screen::Display& Screen() { return screen_; }
   const std::filesystem::path& Card() const { return dir_; }
+  // What the player wrote to its standard error so far (message boxes answer
+  // themselves and are written there as "message box: TEXT").
+  std::string Log() const;
   // The clips of the first folder, in the list's order.
   const std::vector<std::string>& Clips() const { return clips_; }
 
