@@ -162,6 +162,8 @@ class HeadlessBackend : public Backend {
   // window does not take input (a modal run or a message box is over it).
   Window* InputWindowAt(Point screen) const;
   bool TakesInput(Window& window) const;
+  // The enabled edit with the keyboard focus in a top-level window that takes input, or null.
+  HeadlessEdit* FocusedEdit(Window& topLevel) const;
   std::uint64_t Activity() const { return loop_.Dispatched(); }
 
   HeadlessEventLoop loop_;

@@ -6,6 +6,10 @@
 
 namespace platform::headless {
 
+namespace {
+bool IsDialogKey(Key key) { return key == Key::Enter || key == Key::Escape || key == Key::Tab; }
+}  // namespace
+
 bool HeadlessBackend::TakesInput(Window& window) const {
   HeadlessWindow* top = desktop_.Find(window.TopLevel().Handle());
   return top != nullptr && top->InputEnabled();
@@ -90,6 +94,9 @@ void HeadlessBackend::PressKey(Window& topLevel, Key key) {
   if (HeadlessDropDown* open = OpenDropDown()) {
     // A dropped list holds the keyboard.
     open->Key(key);
+  } else if (HeadlessEdit* edit = FocusedEdit(topLevel); edit != nullptr && !IsDialogKey(key)) {
+    // An edit takes its own keys: Space types, the caret keys move a caret not drawn here.
+    if (key == Key::Space) edit->Type(" ");
   } else if (TakesInput(topLevel)) {
     WindowEvents::KeyDown(topLevel, key);
   }
@@ -105,14 +112,18 @@ void HeadlessBackend::Type(Window& topLevel, const std::string& utf8) {
   for (const std::string& character : Utf8Characters(utf8)) {
     loop_.RunPending();
     loop_.CountDispatch();
-    Window* focus = Window::FocusWindow();
-    if (focus == nullptr || &focus->TopLevel() != &topLevel || !TakesInput(topLevel) || OpenDropDown() != nullptr)
-      continue;
-    bool enabled = true;
-    for (Window* w = focus; w != nullptr; w = w->Parent()) enabled = enabled && w->IsEnabled();
-    if (HeadlessEdit* edit = EditIn(*focus); edit != nullptr && enabled) edit->Type(character);
+    if (OpenDropDown() != nullptr) continue;
+    if (HeadlessEdit* edit = FocusedEdit(topLevel)) edit->Type(character);
   }
   loop_.RunPending();
+}
+
+HeadlessEdit* HeadlessBackend::FocusedEdit(Window& topLevel) const {
+  Window* focus = Window::FocusWindow();
+  if (focus == nullptr || &focus->TopLevel() != &topLevel || !TakesInput(topLevel)) return nullptr;
+  for (Window* w = focus; w != nullptr; w = w->Parent())
+    if (!w->IsEnabled()) return nullptr;
+  return EditIn(*focus);
 }
 
 void HeadlessBackend::Restore(Window& topLevel) {

@@ -164,23 +164,28 @@ TEST_F(NativeControlsContract, AMaskedEditShowsTheSameStarsForAnyDigitsAndAPlain
       << "a plain edit shows its digits";
 }
 
-TEST_F(NativeControlsContract, EnterEscapeAndTabInAnEditAreTheDialogs) {
-  ClickEdit(*dialog.digits);
-  Type("42");
-  ASSERT_TRUE(WaitFor([&] { return dialog.digits->Text() == "42"; }));
+TEST_F(NativeControlsContract, EnterEscapeAndTabInAnEditAreTheDialogsAndTheOtherKeysTheEdits) {
+  ClickEdit(*dialog.name);
+  Type("Kim");
+  ASSERT_TRUE(WaitFor([&] { return dialog.name->Text() == "Kim"; }));
   dialog.heard.clear();
+  Press(Key::Space);
+  Press(Key::Left);
   Press(Key::Enter);
   Press(Key::Escape);
   ASSERT_TRUE(WaitFor([&] { return dialog.heard.size() >= 2; }));
   EXPECT_EQ(dialog.heard, (std::vector<std::string>{"Enter", "Escape"}));
   EXPECT_TRUE(dialog.IsVisible());
-  EXPECT_EQ(dialog.digits->Text(), "42");
+  EXPECT_EQ(dialog.name->Text(), "Kim ") << "Space types";
   // Tab moves the focus on, and the typing follows it.
+  Press(Key::Tab);
+  ASSERT_TRUE(WaitFor([&] { return dialog.zones->Host().HasFocus(); }));
+  dialog.digits->Host().SetFocus();
   Press(Key::Tab);
   ASSERT_TRUE(WaitFor([&] { return dialog.secret->Host().HasFocus(); }));
   Type("7");
   EXPECT_TRUE(WaitFor([&] { return dialog.secret->Text() == "7"; }));
-  EXPECT_EQ(dialog.digits->Text(), "42");
+  EXPECT_EQ(dialog.digits->Text(), "");
 }
 
 TEST_F(NativeControlsContract, FocusGivenByCodeTakesTheTypingAtTheEndOfTheText) {
