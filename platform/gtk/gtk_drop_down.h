@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/drop_down.h"
+#include "platform/gtk/hosted_widget.h"
 #include "platform/see_through_window.h"
 
 namespace platform::gtk {
@@ -22,7 +23,7 @@ class GtkDropDown final : public DropDown {
   GtkDropDown& operator=(const GtkDropDown&) = delete;
 
   Window& Host() override { return host_; }
-  void Move(Rect bounds) override;
+  void Move(Rect bounds) override { combo_.Move(bounds); }
   void AddString(const std::string& utf8) override;
   int Count() const override { return count_; }
   std::string Text(int item) const override;
@@ -31,7 +32,7 @@ class GtkDropDown final : public DropDown {
   bool IsDroppedDown() const override;
   void SetTextColour(Colour colour) override;
 
-  GtkComboBox* Combo() const { return combo_; }
+  GtkComboBox* Combo() const { return GTK_COMBO_BOX(combo_.Get()); }
 
  private:
   class HostWindow final : public SeeThroughWindow {
@@ -46,13 +47,11 @@ class GtkDropDown final : public DropDown {
   };
 
   static void OnPopupShown(GObject*, GParamSpec*, gpointer self);
-  static void OnDestroyed(GtkWidget*, gpointer self);
 
   HostWindow host_{*this};
-  GtkComboBox* combo_ = nullptr;  // one reference of our own
+  HostedWidget combo_;
   GtkCssProvider* css_ = nullptr;
   int count_ = 0;
-  bool widgetsGone_ = false;
 };
 
 }  // namespace platform::gtk

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/edit.h"
+#include "platform/gtk/hosted_widget.h"
 #include "platform/see_through_window.h"
 
 namespace platform::gtk {
@@ -22,7 +23,7 @@ class GtkEdit final : public Edit {
   GtkEdit& operator=(const GtkEdit&) = delete;
 
   Window& Host() override { return host_; }
-  void Move(Rect bounds) override;
+  void Move(Rect bounds) override { entry_.Move(bounds); }
   void SetText(const std::string& utf8) override;
   std::string Text() const override;
   void SetLimitText(int characters) override { limit_ = characters; }
@@ -30,7 +31,7 @@ class GtkEdit final : public Edit {
   void SetTextColour(Colour colour) override;
 
   // The entry (for tests).
-  GtkEntry* Entry() const { return entry_; }
+  GtkEntry* Entry() const { return GTK_ENTRY(entry_.Get()); }
 
  private:
   class HostWindow final : public SeeThroughWindow {
@@ -41,14 +42,12 @@ class GtkEdit final : public Edit {
   static void OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer self);
   static gboolean OnButtonPressed(GtkWidget*, GdkEventButton* event, gpointer self);
   static void AfterFocusGrab(GtkWidget*, gpointer self);
-  static void OnDestroyed(GtkWidget*, gpointer self);
 
   EditStyle style_;
   int limit_ = 0;
   HostWindow host_;
-  GtkEntry* entry_ = nullptr;  // one reference of our own
+  HostedWidget entry_;
   GtkCssProvider* css_ = nullptr;
-  bool widgetsGone_ = false;   // destroyed with the parent window before this object
   gulong insertHandler_ = 0;
 };
 
