@@ -87,6 +87,7 @@ bool Window::CreateWindow(Window* parent, Window* owner, Rect bounds, int contro
   if (parent_ != nullptr) parent_->children_.push_back(this);
   created_ = true;
   native_ = CurrentBackend().CreateNativeWindow(*this);
+  if (!enabled_) native_->SetEnabled(false);
   if (!OnCreate()) {
     Destroy();
     return false;

@@ -14,6 +14,9 @@ constexpr const char* kKeysRouted = "zelvik-keys-routed";
 
 Window& WindowOf(gpointer data) { return *static_cast<Window*>(data); }
 
+// The mark a routed widget carries: its route counted from 1, as no mark reads 0.
+int RouteMark(KeyRoute route) { return static_cast<int>(route) + 1; }
+
 Point ScreenPoint(double xRoot, double yRoot) {
   return {static_cast<int>(std::floor(xRoot)), static_cast<int>(std::floor(yRoot))};
 }
@@ -85,10 +88,10 @@ gboolean KeyPressed(GtkWidget* toplevel, GdkEventKey* event, gpointer data) {
   // it is one whose keys (or dialog keys) go through the windows.
   Key key = KeyFromKeyval(event->keyval);
   if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel))) {
-    gpointer route = g_object_get_data(G_OBJECT(focus), kKeysRouted);
-    if (route == nullptr) return FALSE;
+    int mark = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(focus), kKeysRouted));
+    if (mark == 0) return FALSE;
     bool dialogKey = key == Key::Enter || key == Key::Escape || key == Key::Tab;
-    if (GPOINTER_TO_INT(route) == static_cast<int>(KeyRoute::DialogKeys) + 1 && !dialogKey) return FALSE;
+    if (mark == RouteMark(KeyRoute::DialogKeys) && !dialogKey) return FALSE;
   }
   WindowEvents::KeyDown(WindowOf(data), key);
   return TRUE;
@@ -138,7 +141,7 @@ void DisconnectTopLevelEvents(GtkWidget* toplevel, Window& window) {
 }
 
 void RouteKeysThroughWindows(GtkWidget* widget, KeyRoute route) {
-  g_object_set_data(G_OBJECT(widget), kKeysRouted, GINT_TO_POINTER(static_cast<int>(route) + 1));
+  g_object_set_data(G_OBJECT(widget), kKeysRouted, GINT_TO_POINTER(RouteMark(route)));
 }
 
 Window* WindowAt(Window& topLevel, Point screen) {
