@@ -13,6 +13,9 @@ constexpr int kSeekPreviewMs = 100;
 
 void CZelvikPlayerDlg::OnTimer(int id) {
   switch (id) {
+    case TIMER_PASSWORD_GATE:
+      RunPasswordGate();
+      return;
     case TIMER_REPAINT_TICK:
       KillTimer(TIMER_REPAINT_TICK);
       break;

@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "app/app_messages.h"
 #include "app/main_window_layout.h"
 #include "app/zelvik_player_dlg.h"
 #include "capture/capture_pop.h"
@@ -18,6 +19,8 @@ constexpr int kAppIconId = 128;
 constexpr int kSkinId = 131;
 constexpr int kGraphBackgroundId = 312;
 constexpr int kGraphCaptionId = 313;
+// The password prompt follows the main window after this long.
+constexpr int kPasswordGateDelayMs = 500;
 
 }  // namespace
 
@@ -57,11 +60,11 @@ bool CZelvikPlayerDlg::OnInitDialog() {
   clipList->CreateAsChild(*this, {28, 610, 338, 142}, 0, true);
 
   if (LoadDeviceConfig() == 0) {
-    platform::MessageBox(this,
-                         "CONFIGURATION FILE DOES NOT EXIST. PLEAE INSET SD CARD TO DEVICE TO RECOGNIZE.");
+    platform::MessageBox(this, kConfigMissingMessage);
     SendClose();
     return true;
   }
+  if (deviceConfig.passwordEnabled) SetTimer(TIMER_PASSWORD_GATE, kPasswordGateDelayMs);
   networkAvailable = CheckNetwork(this);
   OpenStartArgument();
   return true;

@@ -34,6 +34,7 @@ void CZelvikPlayerDlg::OnCommand(int controlId) {
     case 1014: VersionCommand(); break;
     case 1015: CaptureCommand(false); break;
     case 1017: CaptureCommand(true); break;
+    case 1016: SettingCommand(); break;
     case 1072: SwitchUnits(true); break;
     case 1073: SwitchUnits(false); break;
     default: break;

@@ -19,6 +19,7 @@ class CCapturePop;
 class CListDlg;
 class CScreenDlg;
 class CVerInfo;
+class CZelvikSettingDlg;
 
 // The main player window: the skin, every button and slider, the video screen,
 // the instrument panel and the clip list. One header; the behaviour is split by
@@ -47,6 +48,8 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   std::unique_ptr<CListDlg> clipList;
   // The version window while it runs.
   CVerInfo* versionDialog = nullptr;
+  // The settings window while it runs.
+  CZelvikSettingDlg* settingsDialog = nullptr;
 
   // Skins and panel pictures, loaded in set-up.
   const platform::Bitmap* backgroundBitmap = nullptr;
@@ -156,4 +159,7 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
 
   // A closed capture window, kept until the next one opens: it closes from its own handler.
   std::unique_ptr<CCapturePop> closedCapturePopup_;
+  // The camera's settings and the password gate (main_window_device.cpp).
+  void SettingCommand();
+  void RunPasswordGate();
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "device/config_path.h"
+#include "platform/code_page.h"
 #include "platform/regular_file.h"
 
 DeviceConfig deviceConfig{};
@@ -101,4 +102,18 @@ std::u16string ConfigText(const std::uint8_t (&field)[30]) {
     text += unit;
   }
   return text;
+}
+
+void SetConfigText(std::uint8_t (&field)[30], std::u16string_view text) {
+  std::memset(field, 0, sizeof field);
+  for (std::size_t i = 0; i < text.size() && i < 15; ++i) {
+    field[2 * i] = static_cast<std::uint8_t>(text[i] & 0xFF);
+    field[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+  }
+}
+
+std::u16string ConfigPassword(const DeviceConfig& record) {
+  std::size_t length = 0;
+  while (length < sizeof record.password && record.password[length] != 0) ++length;
+  return platform::FromCodePage({reinterpret_cast<const char*>(record.password), length});
 }

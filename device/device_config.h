@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The camera's settings record, config.sys: 80 bytes exchanged with the device,
 // so every offset and width is fixed. Texts other than the password are
@@ -48,3 +49,12 @@ bool WriteDeviceConfigFile(const DeviceConfig& record);
 
 // A UTF-16LE text field, up to its first zero unit or its end.
 std::u16string ConfigText(const std::uint8_t (&field)[30]);
+// The password, up to its first zero byte or its tenth, from the system's code page.
+std::u16string ConfigPassword(const DeviceConfig& record);
+// Puts the first 15 units of a text into a field, zero-padded (a text of 15 or
+// more units fills the field and has no terminator).
+void SetConfigText(std::uint8_t (&field)[30], std::u16string_view text);
+
+// What every reader of config.sys says when it can neither read nor create the file.
+inline constexpr const char* kConfigMissingMessage =
+    "CONFIGURATION FILE DOES NOT EXIST. PLEAE INSET SD CARD TO DEVICE TO RECOGNIZE.";

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/drives.h"
 #include "platform/message_box.h"
 #include "platform/printing.h"
 #include "platform/system_info.h"
@@ -53,5 +54,15 @@ std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<Fil
 PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) {
   return CurrentBackend().PrintOnePage(owner, jobName, drawPage);
 }
+
+std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) {
+  return CurrentBackend().CreateEdit(parent, bounds, controlId, style);
+}
+
+std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) {
+  return CurrentBackend().CreateDropDown(parent, bounds, controlId);
+}
+
+std::vector<std::string> RemovableDriveRoots() { return CurrentBackend().RemovableDriveRoots(); }
 
 }  // namespace platform

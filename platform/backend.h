@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/drop_down.h"
+#include "platform/edit.h"
 #include "platform/file_choosers.h"
 #include "platform/list_view.h"
 #include "platform/media_graph.h"
@@ -57,6 +59,11 @@ class Backend {
 
   // Printing.
   virtual PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) = 0;
+
+  // Edits, drop-down lists and the removable drives.
+  virtual std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) = 0;
+  virtual std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) = 0;
+  virtual std::vector<std::string> RemovableDriveRoots() = 0;
 };
 
 // The backend of this run. The program's main installs the desktop backend; tests install the headless one.

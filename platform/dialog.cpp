@@ -17,6 +17,23 @@ void CollectTabStops(Window& parent, std::vector<Window*>& stops) {
 
 }  // namespace
 
+Window* NextDlgGroupItem(Window& control) {
+  Window* parent = control.Parent();
+  if (parent == nullptr) return nullptr;
+  const std::vector<Window*>& siblings = parent->Children();
+  auto at = std::find(siblings.begin(), siblings.end(), &control);
+  if (at == siblings.end()) return nullptr;
+  auto first = at;
+  while (first != siblings.begin() && !(*first)->IsGroupStart()) --first;
+  auto end = at + 1;
+  while (end != siblings.end() && !(*end)->IsGroupStart()) ++end;
+  for (auto it = at + 1;; ++it) {
+    if (it == end) it = first;
+    if (it == at) return nullptr;
+    if ((*it)->IsVisible() && (*it)->IsEnabled()) return *it;
+  }
+}
+
 int Dialog::DoModal(Window* owner) {
   Point origin = owner != nullptr ? owner->ScreenOrigin() : Point{};
   if (!CreateTopLevel(owner, {origin.x, origin.y, initialSize_.width, initialSize_.height}, false))

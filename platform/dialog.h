@@ -42,4 +42,9 @@ class Dialog : public Window {
   bool modal_ = false;
 };
 
+// The next control after `control` in its group among its siblings, forward and
+// wrapping round within the group, leaving out hidden and disabled controls;
+// null when the walk comes back to `control` without meeting another.
+Window* NextDlgGroupItem(Window& control);
+
 }  // namespace platform

@@ -28,6 +28,8 @@ class NativeWindow {
   // The window took (true) or lost (false) the program's keyboard focus: the
   // keys of its top-level window go to the window's own handlers from now on.
   virtual void SetFocused(bool focused) = 0;
+  // The window was enabled or disabled: native widgets inside it follow.
+  virtual void SetEnabled(bool /*enabled*/) {}
 };
 
 }  // namespace platform

@@ -87,6 +87,7 @@ bool Window::CreateWindow(Window* parent, Window* owner, Rect bounds, int contro
   if (parent_ != nullptr) parent_->children_.push_back(this);
   created_ = true;
   native_ = CurrentBackend().CreateNativeWindow(*this);
+  if (!enabled_) native_->SetEnabled(false);
   if (!OnCreate()) {
     Destroy();
     return false;
@@ -188,6 +189,7 @@ void Window::Enable(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!enabled && HasCapture()) ReleaseCapture();
+  if (created_) native_->SetEnabled(enabled);
   Invalidate(false);
 }
 

@@ -97,6 +97,10 @@ class Window {
   // Whether Tab in a dialog stops at the window (when it is showing and enabled).
   void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
   bool IsTabStop() const { return tabStop_; }
+  // Whether the window begins a group of controls (a group runs to the next
+  // sibling that begins one); see NextDlgGroupItem.
+  void SetGroupStart(bool groupStart) { groupStart_ = groupStart; }
+  bool IsGroupStart() const { return groupStart_; }
   // Asks for one OnMouseHover once the pointer has rested `hoverMs` over the window.
   void TrackMouseHover(int hoverMs);
 
@@ -163,6 +167,7 @@ class Window {
   bool visible_ = false;
   bool enabled_ = true;
   bool tabStop_ = false;
+  bool groupStart_ = false;
   bool minimized_ = false;
   std::string title_;
   Bitmap surface_;

@@ -7,12 +7,15 @@
 
 #include "platform/gtk/gst_media_graph.h"
 #include "platform/gtk/gtk_choosers.h"
+#include "platform/gtk/gtk_drop_down.h"
+#include "platform/gtk/gtk_edit.h"
 #include "platform/gtk/gtk_list_view.h"
 #include "platform/gtk/gtk_native_window.h"
 #include "platform/gtk/gtk_printing.h"
 #include "platform/gtk/input_gate.h"
 #include "platform/gtk/media_warm_up.h"
 #include "platform/gtk/message_box.h"
+#include "platform/gtk/removable_drives.h"
 #include "platform/gtk/system_queries.h"
 
 namespace platform {
@@ -87,6 +90,16 @@ std::optional<std::string> GtkBackend::ChooseFileToSave(Window* owner, const std
 PrintResult GtkBackend::PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) {
   return RunPrintOperation(owner != nullptr ? GtkWindowOf(*owner) : nullptr, jobName, drawPage);
 }
+
+std::unique_ptr<Edit> GtkBackend::CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) {
+  return std::make_unique<GtkEdit>(parent, bounds, controlId, style);
+}
+
+std::unique_ptr<DropDown> GtkBackend::CreateDropDown(Window& parent, Rect bounds, int controlId) {
+  return std::make_unique<GtkDropDown>(parent, bounds, controlId);
+}
+
+std::vector<std::string> GtkBackend::RemovableDriveRoots() { return RemovableDriveMounts(); }
 
 }  // namespace gtk
 }  // namespace platform

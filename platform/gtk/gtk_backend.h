@@ -29,6 +29,9 @@ class GtkBackend final : public Backend {
   std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) override;
   std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters) override;
   PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) override;
+  std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) override;
+  std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) override;
+  std::vector<std::string> RemovableDriveRoots() override;
 
  private:
   GtkEventLoop loop_;

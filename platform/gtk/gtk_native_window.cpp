@@ -150,9 +150,9 @@ void GtkNativeWindow::SetInputEnabled(bool enabled) {
   if (toplevel_ != nullptr) SetTopLevelInputEnabled(toplevel_, enabled);
 }
 
-void GtkNativeWindow::SetKeyboardWidget(GtkWidget* widget) {
+void GtkNativeWindow::SetKeyboardWidget(GtkWidget* widget, KeyRoute route) {
   keyboardWidget_ = widget;
-  RouteKeysThroughWindows(widget);
+  RouteKeysThroughWindows(widget, route);
   // GTK gives a widget its focus only while the window has the program's, not
   // on its own (as it would when the top-level window is shown).
   gtk_widget_set_can_focus(widget, window_.HasFocus());
@@ -169,6 +169,9 @@ void GtkNativeWindow::SetFocused(bool focused) {
     gtk_window_set_focus(top, nullptr);
   }
 }
+
+// Native widgets inside a disabled window take no input and look it.
+void GtkNativeWindow::SetEnabled(bool enabled) { gtk_widget_set_sensitive(widget_, enabled); }
 
 GtkWindow* GtkWindowOf(const Window& window) {
   Window& top = const_cast<Window&>(window).TopLevel();

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/toplevel_events.h"
 #include "platform/native_window.h"
 #include "platform/window.h"
 
@@ -34,12 +35,14 @@ class GtkNativeWindow final : public NativeWindow {
   void BeginMoveDrag(Point screenPoint) override;
   void SetInputEnabled(bool enabled) override;
   void SetFocused(bool focused) override;
+  void SetEnabled(bool enabled) override;
 
   // A native widget inside the window that holds GTK's keyboard focus while the
-  // window has the program's (a list's tree view); the keys still go through
-  // the program's own key processing. Without one, GTK has no focus widget
-  // while the window has the focus, and the window's handlers take the keys.
-  void SetKeyboardWidget(GtkWidget* widget);
+  // window has the program's (a list's tree view, an edit); the keys that
+  // `route` names still go through the program's own key processing. Without
+  // one, GTK has no focus widget while the window has the focus, and the
+  // window's handlers take the keys.
+  void SetKeyboardWidget(GtkWidget* widget, KeyRoute route = KeyRoute::AllKeys);
 
  private:
   void CreateTopLevel();

@@ -4,13 +4,13 @@
 
 namespace platform::gtk {
 
-namespace {
-
 std::string CssColour(Colour c) {
   char text[32];
   std::snprintf(text, sizeof text, "rgb(%d,%d,%d)", RedOf(c), GreenOf(c), BlueOf(c));
   return text;
 }
+
+namespace {
 
 void SetSource(cairo_t* cr, Colour c) {
   cairo_set_source_rgb(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);

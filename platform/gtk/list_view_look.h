@@ -8,6 +8,9 @@
 
 namespace platform::gtk {
 
+// A colour as CSS writes it.
+std::string CssColour(Colour colour);
+
 // The colours of a list view's rows over its own background.
 struct ListViewColours {
   Colour text = Rgb(0, 0, 0);

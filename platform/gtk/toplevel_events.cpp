@@ -14,6 +14,9 @@ constexpr const char* kKeysRouted = "zelvik-keys-routed";
 
 Window& WindowOf(gpointer data) { return *static_cast<Window*>(data); }
 
+// The mark a routed widget carries: its route counted from 1, as no mark reads 0.
+int RouteMark(KeyRoute route) { return static_cast<int>(route) + 1; }
+
 Point ScreenPoint(double xRoot, double yRoot) {
   return {static_cast<int>(std::floor(xRoot)), static_cast<int>(std::floor(yRoot))};
 }
@@ -82,10 +85,15 @@ gboolean PointerLeft(GtkWidget* toplevel, GdkEventCrossing* event, gpointer) {
 
 gboolean KeyPressed(GtkWidget* toplevel, GdkEventKey* event, gpointer data) {
   // A native child widget with the keyboard focus takes its keys itself, unless
-  // it is one whose keys go through the windows.
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel));
-  if (focus != nullptr && g_object_get_data(G_OBJECT(focus), kKeysRouted) == nullptr) return FALSE;
-  WindowEvents::KeyDown(WindowOf(data), KeyFromKeyval(event->keyval));
+  // it is one whose keys (or dialog keys) go through the windows.
+  Key key = KeyFromKeyval(event->keyval);
+  if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel))) {
+    int mark = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(focus), kKeysRouted));
+    if (mark == 0) return FALSE;
+    bool dialogKey = key == Key::Enter || key == Key::Escape || key == Key::Tab;
+    if (mark == RouteMark(KeyRoute::DialogKeys) && !dialogKey) return FALSE;
+  }
+  WindowEvents::KeyDown(WindowOf(data), key);
   return TRUE;
 }
 
@@ -132,8 +140,8 @@ void DisconnectTopLevelEvents(GtkWidget* toplevel, Window& window) {
   g_signal_handlers_disconnect_by_data(toplevel, &window);
 }
 
-void RouteKeysThroughWindows(GtkWidget* widget) {
-  g_object_set_data(G_OBJECT(widget), kKeysRouted, GINT_TO_POINTER(1));
+void RouteKeysThroughWindows(GtkWidget* widget, KeyRoute route) {
+  g_object_set_data(G_OBJECT(widget), kKeysRouted, GINT_TO_POINTER(RouteMark(route)));
 }
 
 Window* WindowAt(Window& topLevel, Point screen) {

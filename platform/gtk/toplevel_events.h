@@ -14,10 +14,13 @@ namespace platform::gtk {
 void ConnectTopLevelEvents(GtkWidget* toplevel, Window& window);
 void DisconnectTopLevelEvents(GtkWidget* toplevel, Window& window);
 
-// The keys pressed while `widget` has GTK's focus go through the program's key
-// processing to the focused window, not to the widget. Other native widgets
-// (edits) take their keys themselves.
-void RouteKeysThroughWindows(GtkWidget* widget);
+// Which keys pressed while a native widget has GTK's focus go through the
+// program's key processing to the focused window instead of the widget: all of
+// them (a list), or the dialog keys Enter, Escape and Tab only (an edit, which
+// takes the characters and its editing keys itself). Widgets not routed take
+// all their keys themselves.
+enum class KeyRoute { AllKeys, DialogKeys };
+void RouteKeysThroughWindows(GtkWidget* widget, KeyRoute route = KeyRoute::AllKeys);
 
 // The topmost showing window of `topLevel` (itself or a descendant) at a screen
 // point, or null when the point lies outside it.

@@ -3,8 +3,19 @@
 namespace platform::headless {
 
 namespace {
+
 // Hook calls in a row that change nothing before a modal run is given up.
 constexpr int kMaxIdleHookStalls = 100;
+
+// Keeps a native control in the backend's list while it exists.
+template <class Control>
+void Track(std::weak_ptr<HeadlessBackend> backend, std::vector<Control*>& list, Control* control) {
+  control->SetOnGone([backend, control] {
+    if (auto b = backend.lock()) b->Forget(control);
+  });
+  list.push_back(control);
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -114,12 +125,7 @@ std::unique_ptr<MediaGraph> HeadlessBackend::CreateMediaGraph() {
 
 std::unique_ptr<ListView> HeadlessBackend::CreateListView(Window& parent, Rect bounds, ListViewEvents& events) {
   auto list = std::make_unique<HeadlessListView>(parent, bounds, events);
-  HeadlessListView* raw = list.get();
-  std::weak_ptr<HeadlessBackend> self = WeakSelf();
-  list->SetOnGone([self, raw] {
-    if (auto backend = self.lock()) backend->Forget(raw);
-  });
-  lists_.push_back(raw);
+  Track(WeakSelf(), lists_, list.get());
   return list;
 }
 
@@ -138,6 +144,36 @@ std::optional<std::string> HeadlessBackend::ChooseFileToSave(Window*, const std:
 
 PrintResult HeadlessBackend::PrintOnePage(Window*, const std::string& jobName, const DrawPrintPage& drawPage) {
   return printer_.Print(jobName, drawPage);
+}
+
+std::unique_ptr<Edit> HeadlessBackend::CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) {
+  auto edit = std::make_unique<HeadlessEdit>(parent, bounds, controlId, style);
+  Track(WeakSelf(), edits_, edit.get());
+  return edit;
+}
+
+std::unique_ptr<DropDown> HeadlessBackend::CreateDropDown(Window& parent, Rect bounds, int controlId) {
+  auto dropDown = std::make_unique<HeadlessDropDown>(parent, bounds, controlId);
+  Track(WeakSelf(), dropDowns_, dropDown.get());
+  return dropDown;
+}
+
+HeadlessEdit* HeadlessBackend::EditIn(const Window& host) const {
+  for (HeadlessEdit* edit : edits_)
+    if (&edit->Host() == &host) return edit;
+  return nullptr;
+}
+
+HeadlessDropDown* HeadlessBackend::DropDownIn(const Window& host) const {
+  for (HeadlessDropDown* dropDown : dropDowns_)
+    if (&dropDown->Host() == &host) return dropDown;
+  return nullptr;
+}
+
+HeadlessDropDown* HeadlessBackend::OpenDropDown() const {
+  for (HeadlessDropDown* dropDown : dropDowns_)
+    if (dropDown->IsDroppedDown()) return dropDown;
+  return nullptr;
 }
 
 std::vector<HeadlessMediaGraph*> HeadlessBackend::MediaGraphs() const { return graphs_; }

@@ -10,6 +10,8 @@
 #include "platform/backend.h"
 #include "platform/headless/desktop.h"
 #include "platform/headless/headless_choosers.h"
+#include "platform/headless/headless_drop_down.h"
+#include "platform/headless/headless_edit.h"
 #include "platform/headless/headless_event_loop.h"
 #include "platform/headless/headless_list_view.h"
 #include "platform/headless/headless_media_graph.h"
@@ -65,6 +67,9 @@ class HeadlessBackend : public Backend {
   std::optional<std::string> ChooseFileToSave(Window* owner, const std::vector<FileFilter>& filters) override;
   // Answered and recorded by Printer().
   PrintResult PrintOnePage(Window* owner, const std::string& jobName, const DrawPrintPage& drawPage) override;
+  std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) override;
+  std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) override;
+  std::vector<std::string> RemovableDriveRoots() override { return removableDrives_; }
 
   // ---- Time ----
   std::int64_t Now() const { return loop_.Now(); }
@@ -116,6 +121,11 @@ class HeadlessBackend : public Backend {
   // To the active window (the top one), or to the given top-level window.
   void PressKey(Key key);
   void PressKey(Window& topLevel, Key key);
+  // Types text, character by character, into the edit that has the keyboard
+  // focus in the active window (or in the given top-level window); '\b' is
+  // the backspace key.
+  void Type(const std::string& utf8);
+  void Type(Window& topLevel, const std::string& utf8);
   // The window manager: restore a minimised window, close a window.
   void Restore(Window& topLevel);
   void RequestClose(Window& topLevel);
@@ -125,6 +135,8 @@ class HeadlessBackend : public Backend {
   void SetMessageBoxHook(std::function<void(const MessageBoxRecord&)> hook) { messageBoxHook_ = std::move(hook); }
   void SetProgramPath(std::string path) { programPath_ = std::move(path); }
   void SetOnline(bool online) { online_ = online; }
+  // Where removable drives are mounted; none unless set.
+  void SetRemovableDriveRoots(std::vector<std::string> roots) { removableDrives_ = std::move(roots); }
   // What simulated clips show; by default a plain frame whose shade follows the second.
   void SetPictureSource(PictureSource source) { pictures_ = std::move(source); }
   // For the graphs made from now on.
@@ -135,10 +147,17 @@ class HeadlessBackend : public Backend {
   std::vector<HeadlessMediaGraph*> MediaGraphs() const;
   // The list views made so far that still exist, oldest first.
   std::vector<HeadlessListView*> ListViews() const;
+  // The edit or drop-down list that lies in this window, or null.
+  HeadlessEdit* EditIn(const Window& host) const;
+  HeadlessDropDown* DropDownIn(const Window& host) const;
+  // The drop-down list whose list is down, or null.
+  HeadlessDropDown* OpenDropDown() const;
   // A handle that stops answering once this backend is gone.
   std::weak_ptr<HeadlessBackend> WeakSelf() { return std::shared_ptr<HeadlessBackend>(lifetime_, this); }
   void Forget(HeadlessMediaGraph* graph) { std::erase(graphs_, graph); }
   void Forget(HeadlessListView* list) { std::erase(lists_, list); }
+  void Forget(HeadlessEdit* edit) { std::erase(edits_, edit); }
+  void Forget(HeadlessDropDown* dropDown) { std::erase(dropDowns_, dropDown); }
 
   HeadlessEventLoop& Loop() { return loop_; }
   Desktop& Screen() { return desktop_; }
@@ -148,6 +167,8 @@ class HeadlessBackend : public Backend {
   // window does not take input (a modal run or a message box is over it).
   Window* InputWindowAt(Point screen) const;
   bool TakesInput(Window& window) const;
+  // The enabled edit with the keyboard focus in a top-level window that takes input, or null.
+  HeadlessEdit* FocusedEdit(Window& topLevel) const;
   std::uint64_t Activity() const { return loop_.Dispatched(); }
 
   HeadlessEventLoop loop_;
@@ -168,7 +189,10 @@ class HeadlessBackend : public Backend {
   HeadlessPrinter printer_;
   std::vector<HeadlessMediaGraph*> graphs_;
   std::vector<HeadlessListView*> lists_;
-  // Graphs and list views may outlive the backend: they reach it through this.
+  std::vector<HeadlessEdit*> edits_;
+  std::vector<HeadlessDropDown*> dropDowns_;
+  std::vector<std::string> removableDrives_;
+  // Native controls may outlive the backend: they reach it through this.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

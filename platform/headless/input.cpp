@@ -6,6 +6,10 @@
 
 namespace platform::headless {
 
+namespace {
+bool IsDialogKey(Key key) { return key == Key::Enter || key == Key::Escape || key == Key::Tab; }
+}  // namespace
+
 bool HeadlessBackend::TakesInput(Window& window) const {
   HeadlessWindow* top = desktop_.Find(window.TopLevel().Handle());
   return top != nullptr && top->InputEnabled();
@@ -34,7 +38,13 @@ void HeadlessBackend::Press(Point screen) {
   loop_.RunPending();
   loop_.CountDispatch();
   buttonDown_ = true;
-  WindowEvents::LButtonDown(InputWindowAt(screen), screen);
+  // A dropped list holds the pointer: a press anywhere else only closes it.
+  HeadlessDropDown* open = OpenDropDown();
+  if (open != nullptr && desktop_.WindowAt(screen) != &open->List()) {
+    open->CloseUp();
+  } else {
+    WindowEvents::LButtonDown(InputWindowAt(screen), screen);
+  }
   loop_.RunPending();
 }
 
@@ -81,8 +91,39 @@ void HeadlessBackend::PressKey(Key key) {
 void HeadlessBackend::PressKey(Window& topLevel, Key key) {
   loop_.RunPending();
   loop_.CountDispatch();
-  if (TakesInput(topLevel)) WindowEvents::KeyDown(topLevel, key);
+  if (HeadlessDropDown* open = OpenDropDown()) {
+    // A dropped list holds the keyboard.
+    open->Key(key);
+  } else if (HeadlessEdit* edit = FocusedEdit(topLevel); edit != nullptr && !IsDialogKey(key)) {
+    // An edit takes its own keys: Space types, the caret keys move a caret not drawn here.
+    if (key == Key::Space) edit->Type(" ");
+  } else if (TakesInput(topLevel)) {
+    WindowEvents::KeyDown(topLevel, key);
+  }
   loop_.RunPending();
+}
+
+void HeadlessBackend::Type(const std::string& utf8) {
+  loop_.RunPending();
+  if (Window* top = desktop_.TopWindow()) Type(*top, utf8);
+}
+
+void HeadlessBackend::Type(Window& topLevel, const std::string& utf8) {
+  for (const std::string& character : Utf8Characters(utf8)) {
+    loop_.RunPending();
+    loop_.CountDispatch();
+    if (OpenDropDown() != nullptr) continue;
+    if (HeadlessEdit* edit = FocusedEdit(topLevel)) edit->Type(character);
+  }
+  loop_.RunPending();
+}
+
+HeadlessEdit* HeadlessBackend::FocusedEdit(Window& topLevel) const {
+  Window* focus = Window::FocusWindow();
+  if (focus == nullptr || &focus->TopLevel() != &topLevel || !TakesInput(topLevel)) return nullptr;
+  for (Window* w = focus; w != nullptr; w = w->Parent())
+    if (!w->IsEnabled()) return nullptr;
+  return EditIn(*focus);
 }
 
 void HeadlessBackend::Restore(Window& topLevel) {

@@ -37,6 +37,9 @@ class ContractDriver {
   virtual void Release(platform::Point screen) = 0;
   virtual void DoubleClick(platform::Point screen) = 0;
   virtual void PressKey(platform::Window& topLevel, platform::Key key) = 0;
+  // Types text on the keyboard, character by character ('\b' is the backspace
+  // key), while `topLevel` has the keyboard.
+  virtual void Type(platform::Window& topLevel, const std::string& text) = 0;
 
   // What the screen shows of a top-level window with its children, read back.
   virtual platform::Bitmap ScreenPixels(platform::Window& topLevel) = 0;

@@ -74,6 +74,11 @@ class GtkDriver : public ContractDriver {
     real_display::TypeKeySym(real_display::KeySymOf(key));
   }
 
+  void Type(platform::Window& topLevel, const std::string& text) override {
+    real_display::FocusTopLevel(topLevel);
+    real_display::TypeText(text);
+  }
+
   platform::Bitmap ScreenPixels(platform::Window& topLevel) override {
     real_display::Pump();
     real_display::WaitForFrame(topLevel);

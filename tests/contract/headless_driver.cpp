@@ -41,6 +41,7 @@ class HeadlessDriver : public ContractDriver {
   void Release(platform::Point screen) override { backend_->Release(screen); }
   void DoubleClick(platform::Point screen) override { backend_->DoubleClick(screen); }
   void PressKey(platform::Window& topLevel, platform::Key key) override { backend_->PressKey(topLevel, key); }
+  void Type(platform::Window& topLevel, const std::string& text) override { backend_->Type(topLevel, text); }
 
   platform::Bitmap ScreenPixels(platform::Window& topLevel) override { return backend_->Screenshot(topLevel); }
 

@@ -33,7 +33,7 @@ class PlayerSession {
   // The clips of the first folder, in the list's order.
   const std::vector<std::string>& Clips() const { return clips_; }
   // What the player has written to its standard error so far (the answers of
-  // its choosers and message boxes among it).
+  // its choosers and message boxes among it: "message box: TEXT").
   std::string ErrorOutput() const;
   // Waits up to `timeoutMs` for `text` to appear there.
   bool WaitForErrorOutput(const std::string& text, int timeoutMs);

@@ -1,5 +1,6 @@
 #include "tests/e2e/x_screen.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
@@ -75,6 +76,30 @@ void Display::Drag(platform::Point from, platform::Point to) {
   XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   XSync(display_, False);
 }
+
+namespace {
+
+void TypeKeySym(::Display* display, KeySym keysym) {
+  KeyCode code = XKeysymToKeycode(display, keysym);
+  if (code == 0) return;
+  bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
+  KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+  XSync(display, False);
+  ::usleep(30'000);
+}
+
+}  // namespace
+
+void Display::Type(const std::string& text) {
+  // The keysyms of printable ASCII characters are their codes.
+  for (char c : text) TypeKeySym(display_, c == '\b' ? XK_BackSpace : static_cast<KeySym>(static_cast<unsigned char>(c)));
+}
+
+void Display::PressKey(const std::string& keysymName) { TypeKeySym(display_, XStringToKeysym(keysymName.c_str())); }
 
 platform::Bitmap Display::Capture(platform::Rect area) {
   platform::Bitmap bitmap(area.width, area.height);

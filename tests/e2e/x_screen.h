@@ -27,6 +27,11 @@ class Display {
   void DoubleClick(platform::Point screen);
   // Presses the left button at `from`, moves with it held down to `to` and releases it there.
   void Drag(platform::Point from, platform::Point to);
+  // Types text on the keyboard to the window with the focus, character by
+  // character, with Shift where the keyboard map wants it; '\b' is BackSpace.
+  void Type(const std::string& text);
+  // Presses and releases one key, by its X keysym name ("Tab", "Return").
+  void PressKey(const std::string& keysymName);
   // What the screen shows in an area.
   platform::Bitmap Capture(platform::Rect area);
 

@@ -4,6 +4,7 @@
 // GLib main loop, input through the X server's XTest extension (the path a real
 // pointer and keyboard take) and the screen read back from the server.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "platform/geometry.h"
 #include "platform/gtk/gtk_native_window.h"
@@ -115,6 +117,22 @@ inline void TypeKeySym(KeySym keysym, KeySym modifier = NoSymbol) {
   XTestFakeKeyEvent(XDisplay(), code, False, CurrentTime);
   if (modifierCode != 0) XTestFakeKeyEvent(XDisplay(), modifierCode, False, CurrentTime);
   Pump();
+}
+
+// Types text as the keyboard would: each character's key, with Shift where the
+// keyboard map puts the character on the shifted level; '\b' is BackSpace.
+inline void TypeText(const std::string& text) {
+  for (char c : text) {
+    if (c == '\b') {
+      TypeKeySym(XK_BackSpace);
+      continue;
+    }
+    // The keysyms of printable ASCII characters are their codes.
+    KeySym keysym = static_cast<unsigned char>(c);
+    KeyCode code = XKeysymToKeycode(XDisplay(), keysym);
+    bool shifted = code != 0 && XkbKeycodeToKeysym(XDisplay(), code, 0, 0) != keysym;
+    TypeKeySym(keysym, shifted ? XK_Shift_L : NoSymbol);
+  }
 }
 
 // The window manager's close request (WM_DELETE_WINDOW) to a top-level window.

@@ -17,6 +17,7 @@
 
 #include "recordings/recording_data.h"
 #include "recordings/recording_kinds.h"
+#include "tools/card/card_config.h"
 #include "tools/card/card_plan.h"
 #include "tools/card/clip_frames.h"
 #include "tools/card/frame_signature.h"
@@ -81,6 +82,8 @@ TEST_F(DemoCardTest, LaysOutTheCardItReports) {
   EXPECT_TRUE(fs::is_regular_file(Dcim() + "/recinfo.bin"));
   EXPECT_TRUE(fs::is_regular_file(Card() / "map-tiles.mbtiles"));
   EXPECT_NE(log.find("map-tiles.mbtiles"), std::string::npos);
+  const DeviceConfig settings = card::DemoConfig();
+  EXPECT_EQ(ReadAll(Card() / "config.sys"), std::string(reinterpret_cast<const char*>(&settings), sizeof settings));
   for (const card::PlannedClip& clip : *clips_) {
     SCOPED_TRACE(clip.clipName);
     EXPECT_NE(log.find(clip.clipName), std::string::npos);
@@ -187,6 +190,7 @@ TEST(DemoCardMaker, RefusesWhatItCannotDo) {
   fs::remove_all(root);
   fs::create_directories(root / "DCIM");
   std::ofstream(root / "DCIM" / "keep.txt") << "an old card";
+  std::ofstream(root / "config.sys") << "the camera's own settings";
   const fs::path log = root.string() + ".log";
   const std::string card = "'" + root.string() + "'";
 
@@ -201,6 +205,7 @@ TEST(DemoCardMaker, RefusesWhatItCannotDo) {
   EXPECT_EQ(RunMaker(card + " --replace --clips 1 --fps 1 --seconds 1", log), 0) << ReadAll(log);
   EXPECT_FALSE(fs::exists(root / "DCIM" / "keep.txt"));
   EXPECT_TRUE(fs::exists(root / "DCIM" / "recinfo.bin"));
+  EXPECT_EQ(ReadAll(root / "config.sys"), "the camera's own settings");
   fs::remove_all(root);
   fs::remove(log);
 }

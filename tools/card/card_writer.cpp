@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/card/card_config.h"
 #include "tools/card/clip_encoder.h"
 #include "tools/card/map_tiles.h"
 
@@ -104,6 +105,7 @@ std::string MakeCard(const std::string& outDir, const CardOptions& options, int 
     report << line;
   }
   report << "  DCIM/recinfo.bin  " << recinfo.size() << " bytes\n";
+  if (std::string error = WriteDemoConfig(outDir + "/config.sys"); !error.empty()) return error;
   return WriteMapTiles(outDir + "/" + kMapTilesFileName, clips, report);
 }
 
