@@ -5,7 +5,6 @@
 #include "app/zelvik_player_dlg.h"
 #include "clip_list/clip_list_dlg.h"
 #include "device/device_config.h"
-#include "map/network_check.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "playback/playback_clock.h"
@@ -44,6 +43,7 @@ bool CZelvikPlayerDlg::OnInitDialog() {
   PlaceButtons();
   videoHostFrame.CreateChild(*this, kVideoHostRect, kVideoHostId, true);
   PlaceSliders();
+  mapView.Create();
   CreatePanels();
 
   PlaybackClock.AttachTickWindow(this);
@@ -61,7 +61,7 @@ bool CZelvikPlayerDlg::OnInitDialog() {
     SendClose();
     return true;
   }
-  networkAvailable = CheckNetwork(this);
+  mapView.CheckNetwork();
   OpenStartArgument();
   return true;
 }

@@ -9,6 +9,7 @@
 #include "clip_list/clip_list_host.h"
 #include "controls/bitmap_slider.h"
 #include "controls/my_bitmap_button.h"
+#include "map/map_view.h"
 #include "platform/dialog.h"
 #include "platform/raster/bitmap.h"
 #include "playback/engine_host.h"
@@ -55,7 +56,8 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   // The last picture grabbed from the video, as a packed device-independent bitmap.
   std::vector<std::uint8_t> capturedImage;
   platform::Bitmap appIcon;
-  bool networkAvailable = false;
+  // The embedded map, the detached map window and the state of both.
+  MapView mapView{*this};
 
   // The faces of the transport's shared places (play/pause, BackPlay/BackPause).
   enum class Faces { Playing, Paused, Backward };

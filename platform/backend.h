@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/browser.h"
 #include "platform/file_choosers.h"
 #include "platform/list_view.h"
+#include "platform/map_service_address.h"
 #include "platform/media_graph.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -52,6 +54,12 @@ class Backend {
   virtual std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
                                                   const std::string& startFolder) = 0;
   virtual std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) = 0;
+
+  // The map: browsers, the map service their pages load the map from, and the
+  // user's runtime folder ($XDG_RUNTIME_DIR, else the cache folder) for the pages.
+  virtual std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) = 0;
+  virtual MapServiceAddress MapServiceLocation() = 0;
+  virtual std::string UserRuntimeFolder() = 0;
 };
 
 // The backend of this run. The program's main installs the desktop backend; tests install the headless one.

@@ -18,14 +18,15 @@ namespace platform {
 
 std::unique_ptr<Backend> CreateDesktopBackend(int& argc, char**& argv) {
   static bool initialised = false;
+  static gtk::ProgramOptions options;
   if (!initialised) {
-    if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display (is DISPLAY set?)");
+    options = gtk::InitGtkWithOptions(argc, argv);
     gst_init(&argc, &argv);
     gtk::StartMediaWarmUp();
     gtk::InstallInputGate();
     initialised = true;
   }
-  return std::make_unique<gtk::DesktopBackend>();
+  return std::make_unique<gtk::DesktopBackend>(options);
 }
 
 namespace gtk {

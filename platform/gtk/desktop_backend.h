@@ -1,13 +1,23 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/backend.h"
 #include "platform/gtk/event_sources.h"
+#include "platform/gtk/gtk_program_options.h"
+
+namespace map_service {
+class MapService;
+}
 
 namespace platform::gtk {
 
 // The real desktop: GTK windows on the GLib main loop.
 class DesktopBackend final : public Backend {
  public:
+  explicit DesktopBackend(ProgramOptions options = {});
+  ~DesktopBackend() override;
+
   std::unique_ptr<NativeWindow> CreateNativeWindow(Window& window) override;
 
   void SetTimer(WindowHandle window, int id, int periodMs) override;
@@ -27,9 +37,16 @@ class DesktopBackend final : public Backend {
   std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
                                           const std::string& startFolder) override;
   std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) override;
+  // The map (gtk_backend_map.cpp).
+  std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) override;
+  MapServiceAddress MapServiceLocation() override;
+  std::string UserRuntimeFolder() override;
 
  private:
   EventSources events_;
+  ProgramOptions options_;
+  std::unique_ptr<map_service::MapService> mapService_;
+  bool mapServiceStarted_ = false;
 };
 
 }  // namespace platform::gtk

@@ -1,5 +1,9 @@
 #include "platform/headless/headless_backend.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace platform::headless {
 
 namespace {
@@ -7,7 +11,10 @@ namespace {
 constexpr int kMaxIdleHookStalls = 100;
 }  // namespace
 
-HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::HeadlessBackend()
+    : mapService_{"127.0.0.1:8086", std::string(86, 'K')},
+      runtimeFolder_((std::filesystem::temp_directory_path() / ("zelvik-headless-" + std::to_string(::getpid())))
+                         .string()) {}
 HeadlessBackend::~HeadlessBackend() = default;
 
 std::unique_ptr<NativeWindow> HeadlessBackend::CreateNativeWindow(Window& window) {
@@ -128,6 +135,17 @@ std::optional<std::string> HeadlessBackend::ChooseFolder(Window*, const std::str
 
 std::optional<std::string> HeadlessBackend::ChooseFileToOpen(Window*, const std::vector<FileFilter>& filters) {
   return choosers_.ChooseFileToOpen(filters);
+}
+
+std::unique_ptr<Browser> HeadlessBackend::CreateBrowser(Window& parent, Rect bounds) {
+  auto browser = std::make_unique<HeadlessBrowser>(parent, bounds);
+  HeadlessBrowser* raw = browser.get();
+  std::weak_ptr<HeadlessBackend> self = WeakSelf();
+  browser->SetOnGone([self, raw] {
+    if (auto backend = self.lock()) std::erase(backend->browsers_, raw);
+  });
+  browsers_.push_back(raw);
+  return browser;
 }
 
 std::vector<HeadlessMediaGraph*> HeadlessBackend::MediaGraphs() const { return graphs_; }

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/headless/desktop.h"
 #include "platform/headless/event_loop.h"
+#include "platform/headless/headless_browser.h"
 #include "platform/headless/headless_list_view.h"
 #include "platform/headless/headless_media_graph.h"
 #include "platform/headless/headless_window.h"
@@ -57,6 +58,9 @@ class HeadlessBackend : public Backend {
   std::optional<std::string> ChooseFolder(Window* owner, const std::string& title,
                                           const std::string& startFolder) override;
   std::optional<std::string> ChooseFileToOpen(Window* owner, const std::vector<FileFilter>& filters) override;
+  std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) override;
+  MapServiceAddress MapServiceLocation() override { return mapService_; }
+  std::string UserRuntimeFolder() override { return runtimeFolder_; }
 
   // ---- Time ----
   std::int64_t Now() const { return loop_.Now(); }
@@ -124,6 +128,10 @@ class HeadlessBackend : public Backend {
   std::vector<HeadlessMediaGraph*> MediaGraphs() const;
   // The list views made so far that still exist, oldest first.
   std::vector<HeadlessListView*> ListViews() const;
+  // The browsers made so far that still exist, oldest first.
+  std::vector<HeadlessBrowser*> Browsers() const { return browsers_; }
+  void SetMapServiceLocation(MapServiceAddress address) { mapService_ = std::move(address); }
+  void SetUserRuntimeFolder(std::string folder) { runtimeFolder_ = std::move(folder); }
   // A handle that stops answering once this backend is gone.
   std::weak_ptr<HeadlessBackend> WeakSelf() { return std::shared_ptr<HeadlessBackend>(lifetime_, this); }
   void Forget(HeadlessMediaGraph* graph) { std::erase(graphs_, graph); }
@@ -155,6 +163,9 @@ class HeadlessBackend : public Backend {
   ScriptedChoosers choosers_;
   std::vector<HeadlessMediaGraph*> graphs_;
   std::vector<HeadlessListView*> lists_;
+  std::vector<HeadlessBrowser*> browsers_;
+  MapServiceAddress mapService_;
+  std::string runtimeFolder_;
   // Graphs and list views may outlive the backend: they reach it through this.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
