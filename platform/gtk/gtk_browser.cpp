@@ -184,7 +184,10 @@ void GtkBrowser::Move(Rect bounds) {
 }
 
 void GtkBrowser::ShowView(bool shown) {
-  if (view_ != nullptr && !viewGone_) gtk_widget_set_visible(GTK_WIDGET(view_), shown);
+  if (view_ == nullptr || viewGone_) return;
+  gtk_widget_set_visible(GTK_WIDGET(view_), shown);
+  // GTK keeps the size a widget had when it was hidden: a move meanwhile must count.
+  if (shown) gtk_widget_queue_resize(GTK_WIDGET(view_));
 }
 
 void GtkBrowser::Leave() {
