@@ -22,13 +22,18 @@ constexpr const char* kCallScript =
     "f.apply(window, list);\n"
     "return true;";
 
-// The page's address, then the names of its global functions, a line each;
-// nothing while the page has not finished loading.
+// The page's address, then the names of the global functions its scripts
+// define (not the browser's own, such as alert or close), a line each; nothing
+// while the page has not finished loading.
 constexpr const char* kListFunctionsScript =
     "if (document.readyState !== 'complete') return '';\n"
     "const names = [location.href];\n"
+    "const source = Function.prototype.toString;\n"
     "for (const key of Object.keys(window)) {\n"
-    "  try { if (typeof window[key] === 'function') names.push(key); } catch (e) {}\n"
+    "  try {\n"
+    "    const f = window[key];\n"
+    "    if (typeof f === 'function' && !/\\{\\s*\\[native code\\]\\s*\\}$/.test(source.call(f))) names.push(key);\n"
+    "  } catch (e) {}\n"
     "}\n"
     "return names.join('\\n');";
 
