@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "recordings/recording_data.h"
+#include "tests/e2e/map_reading.h"
 #include "tests/e2e/x_screen.h"
 #include "tests/support/panel_reading.h"
 #include "tools/card/card_writer.h"
@@ -66,13 +68,21 @@ Reading Read(const platform::Bitmap& shot) {
 
 class PlayerEndToEnd : public ::testing::Test {
  protected:
+  // The card the test makes: clips, frames a second, seconds a clip.
+  virtual card::CardOptions Card() const { return {6, 10, kClipSeconds}; }
+  // Options given to the player before the folder.
+  virtual std::vector<std::string> Options() const { return {}; }
+
   void SetUp() override {
     ASSERT_TRUE(screen.Open()) << "no X display";
     dir = fs::temp_directory_path() / ("zelvik-e2e-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ostringstream report;
-    ASSERT_EQ(card::MakeCard(dir.string(), {6, 10, kClipSeconds}, 2, report), "") << report.str();
+    ASSERT_EQ(card::MakeCard(dir.string(), Card(), 2, report), "") << report.str();
+    // The player's own folders for the run; its map service never goes online.
+    fs::create_directories(dir / "user" / "config" / "zelvik-player");
+    std::ofstream(dir / "user" / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\n";
     fs::copy_file(ZELVIK_PLAYER, dir / "zelvik-player");
     fs::permissions(dir / "zelvik-player", fs::perms::owner_exec, fs::perm_options::add);
     // The clips of the first folder, in the list's order.
@@ -82,14 +92,32 @@ class PlayerEndToEnd : public ::testing::Test {
 
     std::string program = (dir / "zelvik-player").string();
     std::string folder = (dir / "DCIM" / "00000").string();
+    // The player's folders for settings, cache and its pages are the test's own.
+    const std::vector<std::pair<std::string, fs::path>> folders = {{"XDG_CONFIG_HOME", dir / "user" / "config"},
+                                                                   {"XDG_CACHE_HOME", dir / "user" / "cache"},
+                                                                   {"XDG_RUNTIME_DIR", dir / "user" / "run"}};
     std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string entry = *e;
+      bool replaced = false;
+      for (const auto& [name, path] : folders) replaced = replaced || entry.starts_with(name + "=");
+      if (!replaced) env.push_back(entry);
+    }
+    for (const auto& [name, path] : folders) {
+      fs::create_directories(path);
+      env.push_back(name + "=" + path.string());
+    }
     env.emplace_back("ZELVIK_ANSWER_MESSAGE_BOXES=1");
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    char* argv[] = {program.data(), folder.data(), nullptr};
-    ASSERT_EQ(posix_spawn(&player, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    std::vector<std::string> args = Options();
+    args.insert(args.begin(), program);
+    args.push_back(folder);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&player, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
     for (int i = 0; i < 300 && !origin; ++i) {
       origin = screen.FindWindow("Zelvik Player");
       if (!origin) std::this_thread::sleep_for(100ms);
@@ -172,6 +200,76 @@ TEST_F(PlayerEndToEnd, ThePanelFollowsThePictureAndPlaybackRunsOnFromTheLastClip
   Reading later = Read(Shot());
   ASSERT_TRUE(later.pictureSecond.has_value());
   EXPECT_LT(*later.pictureSecond, kClipSeconds - 1) << "a clip started again from its beginning";
+}
+
+// A position text of the data file as a number.
+double Degrees(const char16_t* text) {
+  std::string ascii;
+  for (; *text != 0; ++text) ascii += static_cast<char>(*text);
+  return std::stod(ascii);
+}
+
+// The demo card's drives with the real map: the player shows the card's offline
+// tiles, and the marker on the embedded map follows the data of the second shown.
+class PlayerWithMapEndToEnd : public PlayerEndToEnd {
+ protected:
+  static constexpr int kMapClipSeconds = 20;  // no fix from second 7 to 8: a tunnel
+  card::CardOptions Card() const override { return {2, 10, kMapClipSeconds}; }
+  std::vector<std::string> Options() const override { return {"--offline-tiles=" + TileFile()}; }
+  std::string TileFile() const { return (dir / "map-tiles.mbtiles").string(); }
+
+  platform::Bitmap Canvas() {
+    return screen.Capture({origin->x + map_reading::kCanvasX, origin->y + map_reading::kCanvasY,
+                           map_reading::kCanvasWidth, map_reading::kCanvasHeight});
+  }
+};
+
+TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPutsIt) {
+  ASSERT_FALSE(clips.empty());
+  LoadRecordingData(DataFilePathFor(clips[0]));
+  screen.Click(At(kFirstRow));
+  std::this_thread::sleep_for(700ms);
+  screen.Click(At(kPlayButton));
+  std::this_thread::sleep_for(2500ms);
+
+  // A few readings before the tunnel: the map agrees with the data of the second shown (or the one before).
+  int readings = 0;
+  for (int attempt = 0; attempt < 8 && readings < 3; ++attempt) {
+    platform::Bitmap shot = Shot();
+    std::optional<int> second = Read(shot).elapsed;
+    platform::Bitmap canvas = Canvas();
+    if (!second || *second < 2 || *second > 6) {
+      std::this_thread::sleep_for(300ms);
+      continue;
+    }
+    double best = 0;
+    int bestSecond = -1;
+    for (int s = *second - 1; s <= *second; ++s) {
+      const GpsSample& gps = RecordingTrack.gps[s];
+      ASSERT_EQ(gps.fixStatus, u'A') << "second " << s;
+      const double latitude = Degrees(gps.latitudeText), longitude = Degrees(gps.longitudeText);
+      // Leaflet rounds the view's corner its own way: a pixel either way is the same place.
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          double agreement =
+              map_reading::Agreement(canvas, map_reading::ExpectedCanvas(TileFile(), latitude, longitude, dx, dy));
+          if (agreement > best) {
+            best = agreement;
+            bestSecond = s;
+          }
+        }
+      }
+      // Four pixels off is already told apart: the test would see a marker in the wrong place.
+      EXPECT_LT(map_reading::Agreement(canvas, map_reading::ExpectedCanvas(TileFile(), latitude, longitude, 4, 3)),
+                0.97);
+    }
+    EXPECT_GE(best, 0.99) << "at " << *second << " s the map shows none of seconds " << *second - 1 << " and "
+                          << *second;
+    EXPECT_TRUE(map_reading::PinAtCentre(canvas)) << "the marker at the centre, at " << bestSecond << " s";
+    ++readings;
+    std::this_thread::sleep_for(600ms);
+  }
+  EXPECT_GE(readings, 2);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <numbers>
 #include <ostream>
 #include <vector>
 
 #include "platform/map_service/tile_images.h"
 #include "tests/map_service/tile_fixtures.h"
+#include "tests/support/web_mercator.h"
 
 namespace solid_tile_map {
 
@@ -35,16 +35,10 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
   return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// A place on the map in global pixels at kZoom, as Leaflet projects it.
-struct GlobalPixel {
-  double x = 0, y = 0;
-};
+using web_mercator::GlobalPixel;
 
 inline GlobalPixel Project(double latitude, double longitude) {
-  const double scale = 256.0 * (1 << kZoom);
-  const double sinLat = std::sin(latitude * std::numbers::pi / 180.0);
-  return {scale * (longitude + 180.0) / 360.0,
-          scale * (0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * std::numbers::pi))};
+  return web_mercator::Project(latitude, longitude, kZoom);
 }
 
 // Tiles near home get colours of their own, none of them the pin's red.
@@ -72,9 +66,8 @@ inline std::vector<tile_fixtures::Tile> Tiles() {
   return tiles;
 }
 
-// Where Leaflet puts the top left corner of a view of `width` x `height` centred on `centre`.
 inline GlobalPixel Origin(const GlobalPixel& centre, int width, int height) {
-  return {std::round(centre.x - width / 2.0), std::round(centre.y - height / 2.0)};
+  return web_mercator::ViewOrigin(centre, width, height);
 }
 
 // A view's pixel at (x, y).
