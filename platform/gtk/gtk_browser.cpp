@@ -166,6 +166,10 @@ void GtkBrowser::EnsureView() {
   if (view_ != nullptr || parentWidget_ == nullptr) return;
   view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
   g_object_ref_sink(view_);
+  // A small map redrawn once a second: drawn without the GPU, it needs no GL
+  // context and less memory.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // Where a page leaves its background open, the player's dark panel shows.
   const GdkRGBA black{0, 0, 0, 1};
   webkit_web_view_set_background_color(view_, &black);

@@ -82,7 +82,7 @@ class PlayerEndToEnd : public ::testing::Test {
     ASSERT_EQ(card::MakeCard(dir.string(), Card(), 2, report), "") << report.str();
     // The player's own folders for the run; its map service never goes online.
     fs::create_directories(dir / "user" / "config" / "zelvik-player");
-    std::ofstream(dir / "user" / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\n";
+    std::ofstream(dir / "user" / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\ncache-size-mb=0\n";
     fs::copy_file(ZELVIK_PLAYER, dir / "zelvik-player");
     fs::permissions(dir / "zelvik-player", fs::perms::owner_exec, fs::perm_options::add);
     // The clips of the first folder, in the list's order.
@@ -92,9 +92,9 @@ class PlayerEndToEnd : public ::testing::Test {
 
     std::string program = (dir / "zelvik-player").string();
     std::string folder = (dir / "DCIM" / "00000").string();
-    // The player's folders for settings, cache and its pages are the test's own.
+    // The player's folders for settings and its pages are the test's own (the
+    // cache folder stays: GStreamer keeps its plugin registry there).
     const std::vector<std::pair<std::string, fs::path>> folders = {{"XDG_CONFIG_HOME", dir / "user" / "config"},
-                                                                   {"XDG_CACHE_HOME", dir / "user" / "cache"},
                                                                    {"XDG_RUNTIME_DIR", dir / "user" / "run"}};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -270,6 +270,18 @@ TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPut
     std::this_thread::sleep_for(600ms);
   }
   EXPECT_GE(readings, 2);
+}
+
+TEST(PlayerCommandLine, AnOptionItDoesNotKnowIsSaidAndTheProgramEnds) {
+  const std::string command = std::string("'") + ZELVIK_PLAYER + "' --offline-tile=map.mbtiles 2>&1";
+  FILE* output = ::popen(command.c_str(), "r");
+  ASSERT_NE(output, nullptr);
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, output) != nullptr) text += buffer;
+  const int status = ::pclose(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_NE(text.find("zelvik-player: Unknown option --offline-tile=map.mbtiles"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -120,10 +120,10 @@ TEST_F(MapBrowserDisplayTest, ThePageCentresOnItsPlaceWithAMarkerAndMoveMapMoves
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The user's folders of this run, before GLib first looks them up.
+  // The user's settings and runtime folder of this run, before GLib first looks
+  // them up. (The cache folder stays: GStreamer keeps its plugin registry there.)
   fs::remove_all(UserFolder());
   setenv("XDG_CONFIG_HOME", (UserFolder() / "config").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (UserFolder() / "cache").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (UserFolder() / "run").c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
   int status = RUN_ALL_TESTS();

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The player's own folders for the run: an offline map service, no tile cache of the user's.
+  // The player's settings and runtime folder for the run: an offline map service without a tile cache.
   char made[] = "/tmp/zelvik-bench-map-XXXXXX";
   if (::mkdtemp(made) == nullptr) return 1;
   const fs::path work = made;
@@ -154,13 +154,13 @@ int main(int argc, char** argv) {
   fs::create_directories(work / "config" / "zelvik-player");
   std::ofstream(work / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\ncache-size-mb=0\n";
   ::setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-  ::setenv("XDG_CACHE_HOME", (work / "cache").c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
   fs::create_directories(work / "run");
 
   Results with, without;
   for (int round = 0; round < rounds; ++round) {
-    for (bool map : {true, false}) {
+    // Each goes first every other round.
+    for (bool map : {round % 2 == 0, round % 2 != 0}) {
       std::vector<std::string> args = {"zelvik-bench-map", "--round", map ? "with" : "without", cardDir,
                                        (work / "config.sys").string(), std::to_string(cpuSeconds)};
       (map ? with : without).Add(RunRound(args));

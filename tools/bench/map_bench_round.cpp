@@ -39,12 +39,19 @@ Round& Current() {
   return round;
 }
 
-gboolean OnDraw(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
-  GObject* widget = static_cast<GObject*>(g_value_get_object(&values[0]));
+gboolean OnDrawn(GtkWidget*, cairo_t*, gpointer) {
   Round& round = Current();
-  if (round.result.shownMs == 0 && GTK_IS_WINDOW(widget)) {
+  if (round.result.shownMs == 0) round.result.shownMs = MonotonicMs();
+  return FALSE;
+}
+
+// The main window is mapped: its first frame follows.
+gboolean OnMapped(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GObject* widget = static_cast<GObject*>(g_value_get_object(&values[0]));
+  if (GTK_IS_WINDOW(widget)) {
     const char* title = gtk_window_get_title(GTK_WINDOW(widget));
-    if (title != nullptr && std::strcmp(title, "Zelvik Player") == 0) round.result.shownMs = MonotonicMs();
+    if (title != nullptr && std::strcmp(title, "Zelvik Player") == 0)
+      g_signal_connect_after(widget, "draw", G_CALLBACK(OnDrawn), nullptr);
   }
   return TRUE;
 }
@@ -112,7 +119,9 @@ int RunMapRound(int argc, char** argv) {
   } else {
     platform::InstallBackend(std::make_unique<MaplessBackend>(std::move(desktop)));
   }
-  g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, OnDraw, nullptr, nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMapped, nullptr, nullptr);
+  // Signals are known once their class is.
+  g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW));
   g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0, OnLoadChanged, nullptr,
                              nullptr);
   {

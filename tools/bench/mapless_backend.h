@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/native_window.h"
 
 namespace bench {
 
