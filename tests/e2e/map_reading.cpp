@@ -1,7 +1,5 @@
 #include "tests/e2e/map_reading.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,41 +7,17 @@
 #include <memory>
 
 #include "platform/map_service/mbtiles.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/web_mercator.h"
 
 namespace map_reading {
 
 namespace {
 
-struct PngBytes {
-  std::string bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
-  auto& png = *static_cast<PngBytes*>(closure);
-  if (png.at + length > png.bytes.size()) return CAIRO_STATUS_READ_ERROR;
-  std::copy_n(png.bytes.data() + png.at, length, data);
-  png.at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// A tile as pixels, or an empty bitmap.
+// A tile of 256 x 256 pixels, or an empty bitmap.
 platform::Bitmap Decode(const std::string& png) {
-  PngBytes source{png};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPng, &source);
-  platform::Bitmap tile;
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) == 256 &&
-      cairo_image_surface_get_height(image) == 256) {
-    tile = platform::Bitmap(256, 256);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x)
-        tile.SetPixel(x, y, *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF);
-  }
-  cairo_surface_destroy(image);
-  return tile;
+  platform::Bitmap tile = png_picture::Decode(png);
+  return tile.Width() == 256 && tile.Height() == 256 ? tile : platform::Bitmap();
 }
 
 bool Excluded(int x, int y) {
