@@ -9,13 +9,20 @@ namespace platform::headless {
 namespace {
 // Hook calls in a row that change nothing before a modal run is given up.
 constexpr int kMaxIdleHookStalls = 100;
+
+std::string DefaultRuntimeFolder() {
+  return (std::filesystem::temp_directory_path() / ("zelvik-headless-" + std::to_string(::getpid()))).string();
+}
 }  // namespace
 
 HeadlessBackend::HeadlessBackend()
-    : mapService_{"127.0.0.1:8086", std::string(86, 'K')},
-      runtimeFolder_((std::filesystem::temp_directory_path() / ("zelvik-headless-" + std::to_string(::getpid())))
-                         .string()) {}
-HeadlessBackend::~HeadlessBackend() = default;
+    : mapService_{"127.0.0.1:8086", std::string(86, 'K')}, runtimeFolder_(DefaultRuntimeFolder()) {}
+
+HeadlessBackend::~HeadlessBackend() {
+  // What the program made in the simulated user's runtime folder goes with the run.
+  std::error_code ignored;
+  std::filesystem::remove_all(DefaultRuntimeFolder(), ignored);
+}
 
 std::unique_ptr<NativeWindow> HeadlessBackend::CreateNativeWindow(Window& window) {
   return desktop_.Create(window);
