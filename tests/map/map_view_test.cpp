@@ -30,7 +30,7 @@ GpsLine Fix(char status, std::string latitude, std::string longitude) {
   return line;
 }
 
-// Second s of a drive north: 37.4000s, 127.0000.
+// Second s of a drive north: 37.40100, 37.40110, 37.40120, ... at 127.0000.
 GpsLine Driving(int s, char status = 'A') { return Fix(status, "37.40" + std::to_string(10 + s) + "0", "127.0000"); }
 
 class MapViewTest : public PlayerTest {
@@ -73,8 +73,8 @@ class MapViewTest : public PlayerTest {
     }
     return text;
   }
-  static std::string Position(const std::string& name, const std::string& x, const std::string& y) {
-    const platform::MapServiceAddress service{"127.0.0.1:8086", std::string(86, 'K')};
+  std::string Position(const std::string& name, const std::string& x, const std::string& y) {
+    const platform::MapServiceAddress service = Backend().MapServiceLocation();
     auto page = name == "mymap.html" ? map_page_text::EmbeddedPositionPage : map_page_text::DetachedPositionPage;
     return page(service.host, service.key, x, y);
   }
