@@ -108,6 +108,8 @@ class PlayerEndToEnd : public ::testing::Test {
       env.push_back(name + "=" + path.string());
     }
     env.emplace_back("ZELVIK_ANSWER_MESSAGE_BOXES=1");
+    // Desktop settings stay in memory: no settings service writes into the test's folders after the run.
+    env.emplace_back("GSETTINGS_BACKEND=memory");
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

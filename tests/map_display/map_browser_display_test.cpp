@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   fs::remove_all(UserFolder());
   setenv("XDG_CONFIG_HOME", (UserFolder() / "config").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (UserFolder() / "run").c_str(), 1);
+  setenv("GSETTINGS_BACKEND", "memory", 1);
   ::testing::InitGoogleTest(&argc, argv);
   int status = RUN_ALL_TESTS();
   fs::remove_all(UserFolder());

@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
   std::ofstream(work / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\ncache-size-mb=0\n";
   ::setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
+  ::setenv("GSETTINGS_BACKEND", "memory", 1);
   fs::create_directories(work / "run");
 
   Results with, without;
