@@ -27,7 +27,6 @@ constexpr int kValueX[3] = {70, 151, 235};
 constexpr int kGraphLeft = 52;
 constexpr int kGraphWidth = 240;  // either clip length fills 240 pixels
 constexpr int kLastGSensorSample = 239;
-constexpr int kLastGpsSample = 119;
 
 // Compass pictures by heading sector, N, NE, E, SE, S, SW, W, NW.
 constexpr std::array<int, 8> kCompassIds = {187, 171, 194, 190, 189, 191, 192, 193};
@@ -41,8 +40,6 @@ constexpr int kTwoMinuteLabelId = 315;
 const GSensorSample& GSensorAt(int halfSecond) {
   return RecordingTrack.gsensor[std::clamp(halfSecond, 0, kLastGSensorSample)];
 }
-
-const GpsSample& GpsAt(int second) { return RecordingTrack.gps[std::clamp(second, 0, kLastGpsSample)]; }
 
 float Axis(const GSensorSample& s, int axis) { return axis == 0 ? s.x : axis == 1 ? s.y : s.z; }
 
@@ -124,7 +121,7 @@ void CZelvikPlayerDlg::StepGraph() {
 }
 
 void CZelvikPlayerDlg::DrawCompass() {
-  unsigned sector = GpsAt(PlaybackClock.currentSecond).headingSector;
+  unsigned sector = GpsSampleAt(PlaybackClock.currentSecond).headingSector;
   if (sector >= kCompassIds.size()) return;
   headingPanel->GetDC().Copy(0, 0, 233, 161, platform::LoadBitmapResource(kCompassIds[sector]));
   headingPanel->Show(true);
@@ -132,7 +129,7 @@ void CZelvikPlayerDlg::DrawCompass() {
 
 void CZelvikPlayerDlg::DrawSpeed() {
   if (!videoScreen || !videoScreen->HasMediaControl()) return;
-  int v = GpsAt(PlaybackClock.currentSecond).speedKmh;
+  int v = GpsSampleAt(PlaybackClock.currentSecond).speedKmh;
   if (mileMode) v = static_cast<int>(v * 0.6214);
   auto digit = [](int d) -> const platform::Bitmap& {
     return platform::LoadBitmapResource(kSpeedDigitIds[d >= 0 && d <= 9 ? d : 0]);

@@ -7,7 +7,6 @@
 #include "capture/capture_pop.h"
 #include "clip_list/clip_list_dlg.h"
 #include "device/device_config.h"
-#include "map/network_check.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "playback/playback_clock.h"
@@ -48,6 +47,7 @@ bool CZelvikPlayerDlg::OnInitDialog() {
   PlaceButtons();
   videoHostFrame.CreateChild(*this, kVideoHostRect, kVideoHostId, true);
   PlaceSliders();
+  mapView.Create();
   CreatePanels();
 
   PlaybackClock.AttachTickWindow(this);
@@ -65,7 +65,7 @@ bool CZelvikPlayerDlg::OnInitDialog() {
     return true;
   }
   if (deviceConfig.passwordEnabled) SetTimer(TIMER_PASSWORD_GATE, kPasswordGateDelayMs);
-  networkAvailable = CheckNetwork(this);
+  mapView.CheckNetwork();
   OpenStartArgument();
   return true;
 }

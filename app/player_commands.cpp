@@ -31,6 +31,7 @@ void CZelvikPlayerDlg::OnCommand(int controlId) {
     case 1007: if (clipList) clipList->OpenFileCommand(); break;
     case 1010: if (clipList) clipList->SelectFolder(); break;
     case 1008: if (clipList) clipList->ClearList(); break;
+    case 1011: mapView.MapCommand(); break;
     case 1014: VersionCommand(); break;
     case 1015: CaptureCommand(false); break;
     case 1017: CaptureCommand(true); break;

@@ -11,6 +11,7 @@
 #include "clip_list/clip_list_host.h"
 #include "controls/bitmap_slider.h"
 #include "controls/my_bitmap_button.h"
+#include "map/map_view.h"
 #include "platform/dialog.h"
 #include "platform/raster/bitmap.h"
 #include "playback/engine_host.h"
@@ -63,7 +64,8 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   // The capture window while it is open.
   std::unique_ptr<CCapturePop> capturePopup;
   platform::Bitmap appIcon;
-  bool networkAvailable = false;
+  // The embedded map, the detached map window and the state of both.
+  MapView mapView{*this};
 
   // The faces of the transport's shared places (play/pause, BackPlay/BackPause).
   enum class Faces { Playing, Paused, Backward };

@@ -7,8 +7,10 @@
 
 #include "platform/drop_down.h"
 #include "platform/edit.h"
+#include "platform/browser.h"
 #include "platform/file_choosers.h"
 #include "platform/list_view.h"
+#include "platform/map_service_address.h"
 #include "platform/media_graph.h"
 #include "platform/messages.h"
 #include "platform/printing.h"
@@ -64,6 +66,12 @@ class Backend {
   virtual std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) = 0;
   virtual std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) = 0;
   virtual std::vector<std::string> RemovableDriveRoots() = 0;
+
+  // The map: browsers, the map service their pages load the map from, and the
+  // user's runtime folder ($XDG_RUNTIME_DIR, else the cache folder) for the pages.
+  virtual std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) = 0;
+  virtual MapServiceAddress MapServiceLocation() = 0;
+  virtual std::string UserRuntimeFolder() = 0;
 };
 
 // The backend of this run. The program's main installs the desktop backend; tests install the headless one.

@@ -10,6 +10,8 @@
 
 RecordingTables RecordingTrack{};
 
+const GpsSample& GpsSampleAt(int second) { return RecordingTrack.gps[std::clamp(second, 0, kGpsCapacity - 1)]; }
+
 namespace {
 
 constexpr std::string_view kDat = "dat";

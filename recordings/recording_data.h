@@ -38,6 +38,10 @@ struct RecordingTables {
 // 0 upwards and leaves those at and beyond the new counts as they were.
 extern RecordingTables RecordingTrack;
 
+// The GPS sample of a second; a second beyond the table reads its last entry
+// (and one before it the first), so a clip longer than the table reads no further.
+const GpsSample& GpsSampleAt(int second);
+
 // The data file beside a clip: the first three characters of the file name and
 // the last three of the path become "dat" (/media/E/clips/abc123.avi gives
 // /media/E/clips/dat123.dat); characters, not bytes, of the UTF-8 path. Empty

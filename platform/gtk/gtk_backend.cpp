@@ -22,18 +22,19 @@ namespace platform {
 
 std::unique_ptr<Backend> CreateDesktopBackend(int& argc, char**& argv) {
   static bool initialised = false;
+  static gtk::ProgramOptions options;
   if (!initialised) {
     // The player draws without OpenGL. Left on, GDK opens the GL driver at start
     // only to choose visuals, which on a desktop with software rendering alone
     // maps some fifty megabytes of compiler into the process.
     g_setenv("GDK_GL", "disable", FALSE);
-    if (!gtk_init_check(&argc, &argv)) throw std::runtime_error("cannot open the display (is DISPLAY set?)");
+    options = gtk::InitGtkWithOptions(argc, argv);
     gst_init(&argc, &argv);
     gtk::StartMediaWarmUp();
     gtk::InstallInputGate();
     initialised = true;
   }
-  return std::make_unique<gtk::GtkBackend>();
+  return std::make_unique<gtk::GtkBackend>(options);
 }
 
 namespace gtk {

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/backend.h"
 #include "platform/gtk/gtk_event_loop.h"
+#include "platform/gtk/gtk_program_options.h"
+
+namespace map_service {
+class MapService;
+}
 
 namespace platform::gtk {
 
 // The real desktop: GTK windows on the GLib main loop.
 class GtkBackend final : public Backend {
  public:
+  explicit GtkBackend(ProgramOptions options = {});
+  ~GtkBackend() override;
+
   std::unique_ptr<NativeWindow> CreateNativeWindow(Window& window) override;
 
   void SetTimer(WindowHandle window, int id, int periodMs) override;
@@ -32,9 +42,16 @@ class GtkBackend final : public Backend {
   std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) override;
   std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) override;
   std::vector<std::string> RemovableDriveRoots() override;
+  // The map (gtk_backend_map.cpp).
+  std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) override;
+  MapServiceAddress MapServiceLocation() override;
+  std::string UserRuntimeFolder() override;
 
  private:
   GtkEventLoop loop_;
+  ProgramOptions options_;
+  std::unique_ptr<map_service::MapService> mapService_;
+  bool mapServiceStarted_ = false;
 };
 
 }  // namespace platform::gtk

@@ -1,5 +1,9 @@
 #include "platform/headless/headless_backend.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace platform::headless {
 
 namespace {
@@ -16,10 +20,19 @@ void Track(std::weak_ptr<HeadlessBackend> backend, std::vector<Control*>& list, 
   list.push_back(control);
 }
 
+std::string DefaultRuntimeFolder() {
+  return (std::filesystem::temp_directory_path() / ("zelvik-headless-" + std::to_string(::getpid()))).string();
+}
 }  // namespace
 
-HeadlessBackend::HeadlessBackend() = default;
-HeadlessBackend::~HeadlessBackend() = default;
+HeadlessBackend::HeadlessBackend()
+    : mapService_{"127.0.0.1:8086", std::string(86, 'K')}, runtimeFolder_(DefaultRuntimeFolder()) {}
+
+HeadlessBackend::~HeadlessBackend() {
+  // What the program made in the simulated user's runtime folder goes with the run.
+  std::error_code ignored;
+  std::filesystem::remove_all(DefaultRuntimeFolder(), ignored);
+}
 
 std::unique_ptr<NativeWindow> HeadlessBackend::CreateNativeWindow(Window& window) {
   return desktop_.Create(window);
@@ -174,6 +187,12 @@ HeadlessDropDown* HeadlessBackend::OpenDropDown() const {
   for (HeadlessDropDown* dropDown : dropDowns_)
     if (dropDown->IsDroppedDown()) return dropDown;
   return nullptr;
+}
+
+std::unique_ptr<Browser> HeadlessBackend::CreateBrowser(Window& parent, Rect bounds) {
+  auto browser = std::make_unique<HeadlessBrowser>(parent, bounds);
+  Track(WeakSelf(), browsers_, browser.get());
+  return browser;
 }
 
 std::vector<HeadlessMediaGraph*> HeadlessBackend::MediaGraphs() const { return graphs_; }

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_drop_down.h"
 #include "platform/headless/headless_edit.h"
 #include "platform/headless/headless_event_loop.h"
+#include "platform/headless/headless_browser.h"
 #include "platform/headless/headless_list_view.h"
 #include "platform/headless/headless_media_graph.h"
 #include "platform/headless/headless_printer.h"
@@ -70,6 +71,9 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<Edit> CreateEdit(Window& parent, Rect bounds, int controlId, EditStyle style) override;
   std::unique_ptr<DropDown> CreateDropDown(Window& parent, Rect bounds, int controlId) override;
   std::vector<std::string> RemovableDriveRoots() override { return removableDrives_; }
+  std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) override;
+  MapServiceAddress MapServiceLocation() override { return mapService_; }
+  std::string UserRuntimeFolder() override { return runtimeFolder_; }
 
   // ---- Time ----
   std::int64_t Now() const { return loop_.Now(); }
@@ -152,12 +156,17 @@ class HeadlessBackend : public Backend {
   HeadlessDropDown* DropDownIn(const Window& host) const;
   // The drop-down list whose list is down, or null.
   HeadlessDropDown* OpenDropDown() const;
+  // The browsers made so far that still exist, oldest first.
+  std::vector<HeadlessBrowser*> Browsers() const { return browsers_; }
+  void SetMapServiceLocation(MapServiceAddress address) { mapService_ = std::move(address); }
+  void SetUserRuntimeFolder(std::string folder) { runtimeFolder_ = std::move(folder); }
   // A handle that stops answering once this backend is gone.
   std::weak_ptr<HeadlessBackend> WeakSelf() { return std::shared_ptr<HeadlessBackend>(lifetime_, this); }
   void Forget(HeadlessMediaGraph* graph) { std::erase(graphs_, graph); }
   void Forget(HeadlessListView* list) { std::erase(lists_, list); }
   void Forget(HeadlessEdit* edit) { std::erase(edits_, edit); }
   void Forget(HeadlessDropDown* dropDown) { std::erase(dropDowns_, dropDown); }
+  void Forget(HeadlessBrowser* browser) { std::erase(browsers_, browser); }
 
   HeadlessEventLoop& Loop() { return loop_; }
   Desktop& Screen() { return desktop_; }
@@ -192,7 +201,10 @@ class HeadlessBackend : public Backend {
   std::vector<HeadlessEdit*> edits_;
   std::vector<HeadlessDropDown*> dropDowns_;
   std::vector<std::string> removableDrives_;
-  // Native controls may outlive the backend: they reach it through this.
+  std::vector<HeadlessBrowser*> browsers_;
+  MapServiceAddress mapService_;
+  std::string runtimeFolder_;
+  // Graphs, list views and native controls may outlive the backend: they reach it through this.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

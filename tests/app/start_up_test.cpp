@@ -134,7 +134,7 @@ TEST_F(StartUpTest, OfflineIsReportedAfterTheConfigurationWasRead) {
   CZelvikPlayerDlg& window = StartPlayer();
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{kNetworkMessage});
   EXPECT_TRUE(configExistedAtMessage);
-  EXPECT_FALSE(window.networkAvailable);
+  EXPECT_FALSE(window.mapView.networkAvailable);
   EXPECT_TRUE(window.IsShowing());
 }
 

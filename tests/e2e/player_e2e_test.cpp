@@ -2,11 +2,15 @@
 // player started from it, real clicks, and the screen read back.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "recordings/recording_data.h"
+#include "tests/e2e/map_reading.h"
 #include "tests/e2e/player_session.h"
 
 using namespace std::chrono_literals;
@@ -17,7 +21,12 @@ constexpr int kClipSeconds = 6;
 
 class PlayerEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(session.Start({6, 10, kClipSeconds}), ""); }
+  // The card the test makes: clips, frames a second, seconds a clip.
+  virtual card::CardOptions Card() const { return {6, 10, kClipSeconds}; }
+  // Options given to the player before the folder.
+  virtual std::vector<std::string> Options() const { return {}; }
+
+  void SetUp() override { ASSERT_EQ(session.Start(Card(), Options()), ""); }
   void TearDown() override { EXPECT_TRUE(session.Close()) << "the close button did not end the player"; }
 
   // Watches the screen for a while: how many readings were whole, and how many
@@ -70,6 +79,93 @@ TEST_F(PlayerEndToEnd, ThePanelFollowsThePictureAndPlaybackRunsOnFromTheLastClip
   e2e::Reading later = e2e::Read(session.Shot());
   ASSERT_TRUE(later.pictureSecond.has_value());
   EXPECT_LT(*later.pictureSecond, kClipSeconds - 1) << "a clip started again from its beginning";
+}
+
+// A position text of the data file as a number.
+double Degrees(const char16_t* text) {
+  std::string ascii;
+  for (; *text != 0; ++text) ascii += static_cast<char>(*text);
+  return std::stod(ascii);
+}
+
+// The demo card's drives with the real map: the player shows the card's offline
+// tiles, and the marker on the embedded map follows the data of the second shown.
+class PlayerWithMapEndToEnd : public PlayerEndToEnd {
+ protected:
+  static constexpr int kMapClipSeconds = 20;  // no fix from second 7 to 8: a tunnel
+  card::CardOptions Card() const override { return {2, 10, kMapClipSeconds}; }
+  std::vector<std::string> Options() const override {
+    // The card is made in Start, at a path known before: the session's own folder.
+    return {"--offline-tiles=" + TileFile()};
+  }
+  std::string TileFile() const { return (e2e::PlayerSession::CardFolder() / "map-tiles.mbtiles").string(); }
+
+  platform::Bitmap Canvas() {
+    return session.Screen().Capture({session.At({0, 0}).x + map_reading::kCanvasX,
+                                     session.At({0, 0}).y + map_reading::kCanvasY, map_reading::kCanvasWidth,
+                                     map_reading::kCanvasHeight});
+  }
+};
+
+TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPutsIt) {
+  const std::vector<std::string>& clips = session.Clips();
+  ASSERT_FALSE(clips.empty());
+  LoadRecordingData(DataFilePathFor(clips[0]));
+  session.Click(e2e::kFirstRow);
+  std::this_thread::sleep_for(700ms);
+  session.Click(e2e::kPlayButton);
+  std::this_thread::sleep_for(2500ms);
+
+  // A few readings before the tunnel: the map agrees with the data of the second shown (or the one before).
+  int readings = 0;
+  for (int attempt = 0; attempt < 8 && readings < 3; ++attempt) {
+    platform::Bitmap shot = session.Shot();
+    std::optional<int> second = e2e::Read(shot).elapsed;
+    platform::Bitmap canvas = Canvas();
+    if (!second || *second < 2 || *second > 6) {
+      std::this_thread::sleep_for(300ms);
+      continue;
+    }
+    double best = 0;
+    int bestSecond = -1;
+    for (int s = *second - 1; s <= *second; ++s) {
+      const GpsSample& gps = RecordingTrack.gps[s];
+      ASSERT_EQ(gps.fixStatus, u'A') << "second " << s;
+      const double latitude = Degrees(gps.latitudeText), longitude = Degrees(gps.longitudeText);
+      // Leaflet rounds the view's corner its own way: a pixel either way is the same place.
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          double agreement =
+              map_reading::Agreement(canvas, map_reading::ExpectedCanvas(TileFile(), latitude, longitude, dx, dy));
+          if (agreement > best) {
+            best = agreement;
+            bestSecond = s;
+          }
+        }
+      }
+      // Four pixels off is already told apart: the test would see a marker in the wrong place.
+      EXPECT_LT(map_reading::Agreement(canvas, map_reading::ExpectedCanvas(TileFile(), latitude, longitude, 4, 3)),
+                0.97);
+    }
+    EXPECT_GE(best, 0.99) << "at " << *second << " s the map shows none of seconds " << *second - 1 << " and "
+                          << *second;
+    EXPECT_TRUE(map_reading::PinAtCentre(canvas)) << "the marker at the centre, at " << bestSecond << " s";
+    ++readings;
+    std::this_thread::sleep_for(600ms);
+  }
+  EXPECT_GE(readings, 2);
+}
+
+TEST(PlayerCommandLine, AnOptionItDoesNotKnowIsSaidAndTheProgramEnds) {
+  const std::string command = std::string("'") + ZELVIK_PLAYER + "' --offline-tile=map.mbtiles 2>&1";
+  FILE* output = ::popen(command.c_str(), "r");
+  ASSERT_NE(output, nullptr);
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, output) != nullptr) text += buffer;
+  const int status = ::pclose(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_NE(text.find("zelvik-player: Unknown option --offline-tile=map.mbtiles"), std::string::npos) << text;
 }
 
 }  // namespace

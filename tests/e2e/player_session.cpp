@@ -45,7 +45,7 @@ std::optional<int> Number(const std::string& digits) {
 std::string PlayerSession::Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments,
                                  const std::vector<std::string>& environment) {
   if (!screen_.Open()) return "no X display";
-  dir_ = fs::temp_directory_path() / ("zelvik-e2e-" + std::to_string(::getpid()));
+  dir_ = CardFolder();
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   std::ostringstream report;
@@ -63,9 +63,27 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The player's folders for settings and its pages are the test's own (the
+  // cache folder stays: GStreamer keeps its plugin registry there), and its map
+  // service never goes online.
+  const std::vector<std::pair<std::string, fs::path>> folders = {{"XDG_CONFIG_HOME", dir_ / "user" / "config"},
+                                                                 {"XDG_RUNTIME_DIR", dir_ / "user" / "run"}};
+  fs::create_directories(dir_ / "user" / "config" / "zelvik-player");
+  std::ofstream(dir_ / "user" / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\ncache-size-mb=0\n";
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    bool replaced = false;
+    for (const auto& [name, path] : folders) replaced = replaced || entry.starts_with(name + "=");
+    if (!replaced) env.push_back(entry);
+  }
+  for (const auto& [name, path] : folders) {
+    fs::create_directories(path);
+    env.push_back(name + "=" + path.string());
+  }
   env.emplace_back("ZELVIK_ANSWER_MESSAGE_BOXES=1");
+  // Desktop settings stay in memory: no settings service writes into the test's folders after the run.
+  env.emplace_back("GSETTINGS_BACKEND=memory");
   env.insert(env.end(), environment.begin(), environment.end());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
@@ -90,6 +108,8 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
   std::this_thread::sleep_for(500ms);
   return {};
 }
+
+fs::path PlayerSession::CardFolder() { return fs::temp_directory_path() / ("zelvik-e2e-" + std::to_string(::getpid())); }
 
 bool PlayerSession::Close() {
   if (player_ <= 0) return true;

@@ -28,6 +28,9 @@ class PlayerSession {
   bool Close();
   ~PlayerSession();
 
+  // Where the card of a session of this process is made.
+  static std::filesystem::path CardFolder();
+
   x_screen::Display& Screen() { return screen_; }
   const std::filesystem::path& Card() const { return dir_; }
   // The clips of the first folder, in the list's order.

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace x_screen {
@@ -30,9 +31,21 @@ std::optional<Window> Search(::Display* display, Window window, const std::strin
   return found;
 }
 
+// Windows come and go while the tree is searched: one that is gone by the time
+// it is asked about is simply not the one looked for.
+int IgnoreGoneWindows(::Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch) return 0;
+  char text[256] = {};
+  XGetErrorText(error->display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+  return 0;
+}
+
 }  // namespace
 
-Display::Display() : display_(XOpenDisplay(nullptr)) {}
+Display::Display() : display_(XOpenDisplay(nullptr)) {
+  if (display_ != nullptr) XSetErrorHandler(IgnoreGoneWindows);
+}
 
 Display::~Display() {
   if (display_ != nullptr) XCloseDisplay(display_);

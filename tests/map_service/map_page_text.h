@@ -2,18 +2,24 @@
 
 #include <string>
 
-// The embedded map page (355 x 357 canvas) exactly as the player writes it,
-// with its script address pointing at a map service, in the page file's
-// encoding: UTF-16 little-endian without byte order mark.
+// The map pages exactly as the player writes them, with their script address
+// pointing at a map service, and the page files' encoding: UTF-16
+// little-endian without byte order mark.
 
 namespace map_page_text {
 
-inline std::string EmbeddedPositionPage(const std::string& serviceHost, const std::string& key, const std::string& x,
-                                        const std::string& y) {
+// The head every page shares.
+inline std::string PageHead() {
   return "<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
          "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\n"
          "<html xmlns='http://www.w3.org/1999/xhtml' xmlns:v='urn:schemas-microsoft-com:vml'>\n"
-         "<head><meta http-equiv='content-type' content='text/html; charset=utf-8'/>\n"
+         "<head><meta http-equiv='content-type' content='text/html; charset=utf-8'/>\n";
+}
+
+// A position page up to its closing piece.
+inline std::string PositionPageScript(const std::string& serviceHost, const std::string& key, const std::string& x,
+                                      const std::string& y) {
+  return PageHead() +
          "<script src='http://" + serviceHost + "/maps?file=api&amp;v=2&amp;key=" + key +
          "' type='text/javascript'></script>\n"
          "<script type='text/javascript'>\n"
@@ -43,9 +49,27 @@ inline std::string EmbeddedPositionPage(const std::string& serviceHost, const st
          "marker = new GMarker( point ); \n"
          "map.addOverlay( marker );\n"
          "}\n"
-         "}\n"
+         "}\n";
+}
+
+inline std::string EmbeddedPositionPage(const std::string& serviceHost, const std::string& key, const std::string& x,
+                                        const std::string& y) {
+  return PositionPageScript(serviceHost, key, x, y) +
          "</script></head><body style='margin:0px 0px 0px 0px' scroll='no' onload='initialize()' "
          "onunload='GUnload()'><div id='map_canvas' style='width: 355px; height: 357px'></div></body></html>";
+}
+
+// The detached map window's page (618 x 466 canvas): no scroll attribute.
+inline std::string DetachedPositionPage(const std::string& serviceHost, const std::string& key, const std::string& x,
+                                        const std::string& y) {
+  return PositionPageScript(serviceHost, key, x, y) +
+         "</script></head><body style='margin:0px 0px 0px 0px' onload='initialize()' "
+         "onunload='GUnload()'><div id='map_canvas' style='width: 618px; height: 466px'></div></body></html>";
+}
+
+// The black page of both files: no script.
+inline std::string BlankPage() {
+  return PageHead() + "</head><body scroll='no' style='margin:0px 0px 0px 0px' bgcolor='black'></body></html>";
 }
 
 // ASCII text as UTF-16 little-endian bytes.

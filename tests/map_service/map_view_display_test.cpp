@@ -18,52 +18,14 @@
 #include "platform/map_service/map_service.h"
 #include "tests/map_service/loopback_http.h"
 #include "tests/map_service/map_page_text.h"
-#include "platform/map_service/tile_images.h"
-#include "tests/map_service/tile_fixtures.h"
+#include "tests/map_service/solid_tile_map.h"
 
 namespace {
 
-constexpr int kZoom = 14;
+using namespace solid_tile_map;
+
 constexpr int kWidth = 355;  // the embedded page's canvas
 constexpr int kHeight = 357;
-constexpr int kTileRadius = 3;  // tiles in the file around the centre's
-
-constexpr double kHomeLatitude = 37.392049;
-constexpr double kHomeLongitude = 126.958955;
-// About 100 pixels east at zoom 14.
-constexpr double kEastLongitude = 126.967555;
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-// A place on the map in global pixels at kZoom, as Leaflet projects it.
-struct GlobalPixel {
-  double x = 0, y = 0;
-};
-
-GlobalPixel Project(double latitude, double longitude) {
-  const double scale = 256.0 * (1 << kZoom);
-  const double sinLat = std::sin(latitude * std::numbers::pi / 180.0);
-  return {scale * (longitude + 180.0) / 360.0,
-          scale * (0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * std::numbers::pi))};
-}
-
-// Tiles near home get colours of their own, none of them the pin's red.
-Rgb TileColour(std::int64_t x, std::int64_t y) {
-  const GlobalPixel home = Project(kHomeLatitude, kHomeLongitude);
-  const auto dx = static_cast<int>(x - static_cast<std::int64_t>(home.x / 256)) + kTileRadius;
-  const auto dy = static_cast<int>(y - static_cast<std::int64_t>(home.y / 256)) + kTileRadius;
-  return {20 + 30 * dx, 40 + 30 * dy, 220};
-}
-
-bool Near(const Rgb& a, const Rgb& b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 // The view's pixels, read back from a snapshot.
 class Picture {
@@ -102,19 +64,7 @@ class MapViewTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
 
-    const GlobalPixel home = Project(kHomeLatitude, kHomeLongitude);
-    const auto homeX = static_cast<std::int64_t>(home.x / 256);
-    const auto homeY = static_cast<std::int64_t>(home.y / 256);
-    std::vector<tile_fixtures::Tile> tiles;
-    for (std::int64_t y = homeY - kTileRadius; y <= homeY + kTileRadius; ++y) {
-      for (std::int64_t x = homeX - kTileRadius; x <= homeX + kTileRadius; ++x) {
-        const Rgb c = TileColour(x, y);
-        tiles.push_back({{kZoom, x, y},
-                         map_service::SolidTilePng(static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
-                                                 static_cast<std::uint8_t>(c.b))});
-      }
-    }
-    tile_fixtures::WriteMbTiles((folder_ / "tiles.mbtiles").string(), tiles);
+    tile_fixtures::WriteMbTiles((folder_ / "tiles.mbtiles").string(), Tiles());
 
     map_service::MapSettings settings;
     settings.offlineTileFile = (folder_ / "tiles.mbtiles").string();
@@ -216,38 +166,19 @@ class MapViewTest : public ::testing::Test {
     return picture;
   }
 
-  // Where Leaflet puts the view's top left corner when `centre` is in the middle.
-  static GlobalPixel Origin(const GlobalPixel& centre) {
-    return {std::round(centre.x - kWidth / 2.0), std::round(centre.y - kHeight / 2.0)};
-  }
+  static GlobalPixel Origin(const GlobalPixel& centre) { return solid_tile_map::Origin(centre, kWidth, kHeight); }
 
   // Every sample point away from tile edges, the controls and the pin shows its tile's colour.
   static void ExpectTilesInPlace(const Picture& picture, const GlobalPixel& origin, const GlobalPixel& pin) {
-    int checked = 0;
-    for (int y = 6; y < kHeight - 6; y += 23) {
-      for (int x = 6; x < kWidth - 6; x += 23) {
-        const bool zoomControl = x < 60 && y < 90;
-        const bool attribution = x > 150 && y > kHeight - 24;
-        const bool nearPin = std::abs(x - (pin.x - origin.x)) < 24 && y > pin.y - origin.y - 48 && y < pin.y - origin.y + 6;
-        const double gx = origin.x + x + 0.5;
-        const double gy = origin.y + y + 0.5;
-        const bool nearEdge = std::fmod(gx, 256.0) < 3 || std::fmod(gx, 256.0) > 253 || std::fmod(gy, 256.0) < 3 ||
-                              std::fmod(gy, 256.0) > 253;
-        if (zoomControl || attribution || nearPin || nearEdge) continue;
-        const Rgb expected = TileColour(static_cast<std::int64_t>(gx / 256), static_cast<std::int64_t>(gy / 256));
-        EXPECT_TRUE(Near(picture.At(x, y), expected, 3))
-            << "at (" << x << ", " << y << "): " << picture.At(x, y) << ", expected " << expected;
-        ++checked;
-      }
-    }
-    EXPECT_GT(checked, 100);  // the view really was looked at
+    std::ostringstream report;
+    const Placement placement = TilesInPlace([&](int x, int y) { return picture.At(x, y); }, kWidth, kHeight, origin,
+                                             pin, &report);
+    EXPECT_EQ(placement.misplaced, 0) << report.str();
+    EXPECT_GT(placement.checked, 100);  // the view really was looked at
   }
 
-  // The pin's body and its white dot stand just above the place it marks.
   static void ExpectPinAt(const Picture& picture, int x, int y) {
-    const Rgb red{0xe5, 0x39, 0x35};
-    EXPECT_TRUE(Near(picture.At(x, y - 12), red, 12)) << picture.At(x, y - 12);
-    EXPECT_TRUE(Near(picture.At(x, y - 25), Rgb{255, 255, 255}, 12)) << picture.At(x, y - 25);
+    EXPECT_TRUE(PinAt([&](int px, int py) { return picture.At(px, py); }, x, y)) << picture.At(x, y - 12);
   }
 
   std::filesystem::path folder_;

@@ -24,6 +24,7 @@ void PlayerTest::SetUp() {
   fs::remove_all(card);
   fs::create_directories(card);
   Backend().SetProgramPath((card / "zelvik-player").string());
+  Backend().SetUserRuntimeFolder((card / "run").string());
   std::memset(&RecordingTrack, 0, sizeof RecordingTrack);
   std::memset(&deviceConfig, 0, sizeof deviceConfig);
   PlaybackClock = PlaybackClockState{};

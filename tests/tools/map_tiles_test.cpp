@@ -1,7 +1,6 @@
 // The demo card's offline map: an MBTiles file the map service reads, with the
 // drives' roads drawn where their GPS lines put them, and nothing far away.
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "platform/map_service/mbtiles.h"
+#include "tests/support/png_picture.h"
 #include "tools/card/card_plan.h"
 #include "tools/card/map_tiles.h"
 
@@ -31,31 +31,11 @@ void ToPixels(const Place& place, int zoom, double& x, double& y) {
   y = size * (0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * std::numbers::pi));
 }
 
-struct Png {
-  std::string bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
-  auto& png = *static_cast<Png*>(closure);
-  if (png.at + length > png.bytes.size()) return CAIRO_STATUS_READ_ERROR;
-  std::copy_n(png.bytes.data() + png.at, length, data);
-  png.at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
 // The colour at (x, y) of a PNG tile as 0xRRGGBB, or -1 when it is no 256 x 256 PNG.
 long PixelOf(const std::string& tile, int x, int y) {
-  Png png{tile};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPng, &png);
-  long colour = -1;
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) == 256 &&
-      cairo_image_surface_get_height(image) == 256) {
-    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-    colour = static_cast<long>(*reinterpret_cast<const std::uint32_t*>(row + 4 * x) & 0xFFFFFF);
-  }
-  cairo_surface_destroy(image);
-  return colour;
+  const platform::Bitmap picture = png_picture::Decode(tile);
+  if (picture.Width() != 256 || picture.Height() != 256) return -1;
+  return static_cast<long>(picture.Pixel(x, y));
 }
 
 bool NearColour(long colour, long expected) {

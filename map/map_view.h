@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "map/explorer1.h"
+#include "map/map_pages.h"
+#include "map/web_page.h"
+
+class CMapDlg;
+class MapPosition;
+
+namespace platform {
+class Window;
+}
+
+// The map view: the embedded map of the main window (browser control 1012 over
+// the map area) and the detached map window, which page each browser shows and
+// when, and the marker that follows the clip's second. It owns the map view's
+// state; the main window holds one and calls its operations from start-up, the
+// playback tick, the engine's clip opening and the map button.
+//
+// A position reaches a page only when both of its texts are plain decimal
+// numbers (MapPosition); a sample whose texts are not counts as one without a
+// usable position.
+class MapView {
+ public:
+  enum class View { Embedded, Detached };
+
+  static constexpr int kBrowserId = 1012;
+  static constexpr platform::Rect kMapArea{630, 62, 356, 363};
+
+  // `mainWindow` is the window the embedded map lies in, and the owner of the detached one.
+  explicit MapView(platform::Window& mainWindow);
+  ~MapView();
+  MapView(const MapView&) = delete;
+  MapView& operator=(const MapView&) = delete;
+
+  // Set-up: the embedded browser, showing nothing yet, and the embedded page
+  // for the default position (not loaded).
+  void Create();
+  // Asks once whether the computer is online; says "Check NETWORK OR INTERNET" when not.
+  void CheckNetwork();
+  // The playback tick's map step for the current second.
+  void UpdateMapsForSecond(int second);
+  // A clip's data file has been read and the clock stands at its start.
+  void PrepareMapsForClip();
+  // The clip's graph is built and no tick has run for it yet.
+  void ShowMapsForNewClip();
+  void ShowBlankMaps();
+  void MoveMapMarker(View view, const MapPosition& position);
+  void DrawNoPositionPicture(View view);
+  // The map button: opens the detached map, or destroys the open one.
+  void MapCommand();
+
+  // For the detached map window: its page when it opens, and its close.
+  void WriteDetachedPageOnOpen();
+  void DetachedMapClosed();
+
+  bool networkAvailable = false;
+  // The black pages are what the browsers were last given.
+  bool mapIsBlank = false;
+  std::unique_ptr<CMapDlg> detachedMap;
+  CExplorer1 browser;
+  CWebPage scriptBridge;
+
+ private:
+  // Writes a page file; a failure is said once (until that file is written
+  // again) and the view carries on: its browser then shows what the file holds.
+  void WritePosition(MapPageVariant variant, const MapPosition& position);
+  void WriteBlank(MapPageVariant variant);
+  template <typename Write>
+  void WritePage(MapPageVariant variant, Write write);
+  void NavigateEmbedded();
+  void NavigateDetached();
+
+  platform::Window& mainWindow_;
+  std::set<MapPageVariant> failedPages_;
+  // A detached window closed by its own button: freed once its handler is over.
+  std::unique_ptr<CMapDlg> closedMap_;
+};

@@ -1,0 +1,33 @@
+// The desktop backend's part in the map: WebKit browsers, the player's own map
+// service and the user's runtime folder.
+#include <glib.h>
+
+#include <iostream>
+
+#include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/gtk_browser.h"
+#include "platform/map_service/map_service.h"
+
+namespace platform::gtk {
+
+GtkBackend::GtkBackend(ProgramOptions options) : options_(std::move(options)) {}
+
+GtkBackend::~GtkBackend() = default;
+
+std::unique_ptr<Browser> GtkBackend::CreateBrowser(Window& parent, Rect bounds) {
+  return std::make_unique<GtkBrowser>(parent, bounds);
+}
+
+MapServiceAddress GtkBackend::MapServiceLocation() {
+  if (!mapServiceStarted_) {
+    mapServiceStarted_ = true;
+    mapService_ = map_service::MapService::StartForUser(options_.offlineTileFile, std::cerr);
+  }
+  // Without the service the pages ask port 0, where nothing answers.
+  if (!mapService_) return {"127.0.0.1:0", ""};
+  return {mapService_->ScriptHost(), mapService_->Key()};
+}
+
+std::string GtkBackend::UserRuntimeFolder() { return g_get_user_runtime_dir(); }
+
+}  // namespace platform::gtk

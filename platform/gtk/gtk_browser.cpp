@@ -1,0 +1,256 @@
+#include "platform/gtk/gtk_browser.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/gtk/gtk_native_window.h"
+
+namespace platform::gtk {
+
+namespace {
+
+// Calls the page's global function `name` with `count` strings from the
+// dictionary `args` ("0", "1", ...).
+constexpr const char* kCallScript =
+    "const f = window[name];\n"
+    "if (typeof f !== 'function') return false;\n"
+    "const list = [];\n"
+    "for (let i = 0; i < count; ++i) list.push(String(args[String(i)]));\n"
+    "f.apply(window, list);\n"
+    "return true;";
+
+// The page's address, then the names of the global functions its scripts
+// define (not the browser's own, such as alert or close), a line each; nothing
+// while the page has not finished loading.
+constexpr const char* kListFunctionsScript =
+    "if (document.readyState !== 'complete') return '';\n"
+    "const names = [location.href];\n"
+    "const source = Function.prototype.toString;\n"
+    "for (const key of Object.keys(window)) {\n"
+    "  try {\n"
+    "    const f = window[key];\n"
+    "    if (typeof f === 'function' && !/\\{\\s*\\[native code\\]\\s*\\}$/.test(source.call(f))) names.push(key);\n"
+    "  } catch (e) {}\n"
+    "}\n"
+    "return names.join('\\n');";
+
+std::string FileUri(const std::string& path, std::uint64_t load) {
+  std::error_code ignored;
+  std::string absolute = std::filesystem::absolute(path, ignored).string();
+  gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, nullptr);
+  std::string out = uri != nullptr ? uri : "file:///";
+  g_free(uri);
+  // A mark of each load, so that an answer about an earlier page is known as such.
+  return out + "?load=" + std::to_string(load);
+}
+
+}  // namespace
+
+class GtkBrowser::Page final : public BrowserDocument {
+ public:
+  explicit Page(std::string uri) : uri_(std::move(uri)) {}
+
+  bool HasScript() const override { return current_; }
+  bool HasFunction(const std::string& name) const override { return current_ && functions_.contains(name); }
+
+  bool CallFunction(const std::string& name, const std::vector<std::string>& arguments) override {
+    if (!HasFunction(name)) return false;
+    GVariantDict args;
+    g_variant_dict_init(&args, nullptr);
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+      g_variant_dict_insert(&args, std::to_string(i).c_str(), "s", arguments[i].c_str());
+    GVariantDict call;
+    g_variant_dict_init(&call, nullptr);
+    g_variant_dict_insert(&call, "name", "s", name.c_str());
+    g_variant_dict_insert(&call, "count", "i", static_cast<gint32>(arguments.size()));
+    g_variant_dict_insert_value(&call, "args", g_variant_dict_end(&args));
+    webkit_web_view_call_async_javascript_function(view_, kCallScript, -1, g_variant_dict_end(&call), nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr);
+    return true;
+  }
+
+  // The browser asks the page for its functions; the answer comes to this page only.
+  void ListFunctions(const std::shared_ptr<Page>& self) {
+    if (view_ == nullptr) return;
+    webkit_web_view_call_async_javascript_function(view_, kListFunctionsScript, -1, nullptr, nullptr, nullptr,
+                                                   nullptr, OnListed, new std::weak_ptr<Page>(self));
+  }
+
+  // The page is loading into `view`.
+  void Attach(WebKitWebView* view) { view_ = view; }
+  void Leave() {
+    current_ = false;
+    view_ = nullptr;
+    functions_.clear();
+  }
+  bool Listed() const { return listed_; }
+  const std::string& Uri() const { return uri_; }
+
+ private:
+  static void OnListed(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::weak_ptr<Page>> weak(static_cast<std::weak_ptr<Page>*>(data));
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+    if (value == nullptr) return;
+    gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+    g_object_unref(value);
+    std::shared_ptr<Page> page = weak->lock();
+    if (text != nullptr && page && page->current_) page->TakeFunctions(text);
+    g_free(text);
+  }
+
+  void TakeFunctions(std::string_view answer) {
+    std::size_t end = answer.find('\n');
+    std::string_view href = answer.substr(0, end);
+    std::string_view mark = std::string_view(uri_).substr(uri_.rfind('?'));
+    if (href.size() < mark.size() || href.substr(href.size() - mark.size()) != mark) return;
+    while (end != std::string_view::npos) {
+      std::size_t next = answer.find('\n', end + 1);
+      functions_.emplace(answer.substr(end + 1, next == std::string_view::npos ? next : next - end - 1));
+      end = next;
+    }
+    listed_ = true;
+  }
+
+  bool current_ = true;
+  WebKitWebView* view_ = nullptr;
+  std::string uri_;
+  std::set<std::string, std::less<>> functions_;
+  bool listed_ = false;
+};
+
+GtkBrowser::GtkBrowser(Window& parent, Rect bounds) : bounds_(bounds) {
+  GtkNativeWindow* native = GtkNativeWindow::Of(parent);
+  if (native == nullptr) throw std::logic_error("a browser needs a created parent window");
+  parentWidget_ = native->Widget();
+  g_object_add_weak_pointer(G_OBJECT(parentWidget_), reinterpret_cast<gpointer*>(&parentWidget_));
+  // WebKit starts once the parent has been drawn, so that it never holds up a window's first showing.
+  g_signal_connect_data(parentWidget_, "draw", G_CALLBACK(OnParentDrawn), new std::weak_ptr<GtkBrowser*>(alive_),
+                        [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<GtkBrowser*>*>(data); },
+                        G_CONNECT_AFTER);
+}
+
+GtkBrowser::~GtkBrowser() {
+  alive_.reset();
+  if (loadSource_ != 0) g_source_remove(loadSource_);
+  if (makeSource_ != 0) g_source_remove(makeSource_);
+  Leave();
+  if (view_ != nullptr) {
+    if (!viewGone_) {
+      g_signal_handlers_disconnect_by_data(view_, this);
+      gtk_widget_destroy(GTK_WIDGET(view_));
+    }
+    g_object_unref(view_);
+  }
+  if (parentWidget_ != nullptr)
+    g_object_remove_weak_pointer(G_OBJECT(parentWidget_), reinterpret_cast<gpointer*>(&parentWidget_));
+}
+
+void GtkBrowser::OnParentDrawn(GtkWidget* widget, cairo_t*, gpointer alive) {
+  std::shared_ptr<GtkBrowser*> self = static_cast<std::weak_ptr<GtkBrowser*>*>(alive)->lock();
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnParentDrawn), alive);
+  if (self && (*self)->view_ == nullptr && (*self)->makeSource_ == 0)
+    (*self)->makeSource_ = g_idle_add_full(G_PRIORITY_LOW, MakeViewLater, *self, nullptr);
+}
+
+gboolean GtkBrowser::MakeViewLater(gpointer self) {
+  auto* browser = static_cast<GtkBrowser*>(self);
+  browser->makeSource_ = 0;
+  browser->EnsureView();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBrowser::EnsureView() {
+  if (view_ != nullptr || parentWidget_ == nullptr) return;
+  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  g_object_ref_sink(view_);
+  // A small map redrawn once a second: drawn without the GPU, it needs no GL
+  // context and less memory.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Where a page leaves its background open, the player's dark panel shows.
+  const GdkRGBA black{0, 0, 0, 1};
+  webkit_web_view_set_background_color(view_, &black);
+  // The keyboard stays with the player's own windows.
+  gtk_widget_set_can_focus(GTK_WIDGET(view_), FALSE);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "destroy", G_CALLBACK(OnViewDestroyed), this);
+  gtk_fixed_put(GTK_FIXED(parentWidget_), GTK_WIDGET(view_), bounds_.x, bounds_.y);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(bounds_.width, 0), std::max(bounds_.height, 0));
+  // Its processes start now rather than with the first page.
+  webkit_web_view_load_uri(view_, "about:blank");
+}
+
+void GtkBrowser::OnViewDestroyed(GtkWidget*, gpointer self) { static_cast<GtkBrowser*>(self)->viewGone_ = true; }
+
+void GtkBrowser::Move(Rect bounds) {
+  bounds_ = bounds;
+  if (view_ == nullptr || viewGone_) return;
+  gtk_fixed_move(GTK_FIXED(parentWidget_), GTK_WIDGET(view_), bounds.x, bounds.y);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(bounds.width, 0), std::max(bounds.height, 0));
+}
+
+void GtkBrowser::ShowView(bool shown) {
+  if (view_ == nullptr || viewGone_) return;
+  gtk_widget_set_visible(GTK_WIDGET(view_), shown);
+  // GTK keeps the size a widget had when it was hidden: a move meanwhile must count.
+  if (shown) gtk_widget_queue_resize(GTK_WIDGET(view_));
+}
+
+void GtkBrowser::Leave() {
+  if (page_) page_->Leave();
+  page_.reset();
+}
+
+void GtkBrowser::Navigate(const std::string& path) {
+  bool wasShowing = page_ != nullptr;
+  Leave();
+  pendingPath_ = path;
+  if (path.empty()) {
+    if (loadSource_ != 0) g_source_remove(loadSource_);
+    loadSource_ = 0;
+    ShowView(false);
+    // The page's script stops with it.
+    if (wasShowing && view_ != nullptr && !viewGone_) webkit_web_view_load_uri(view_, "about:blank");
+    return;
+  }
+  page_ = std::make_shared<Page>(FileUri(path, ++loads_));
+  // The file is read after the current handler, which may still be writing it.
+  if (loadSource_ == 0) loadSource_ = g_idle_add(LoadLater, this);
+}
+
+gboolean GtkBrowser::LoadLater(gpointer self) {
+  auto* browser = static_cast<GtkBrowser*>(self);
+  browser->loadSource_ = 0;
+  browser->LoadPendingPage();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkBrowser::LoadPendingPage() {
+  if (!page_) return;
+  EnsureView();
+  gchar* contents = nullptr;
+  gsize length = 0;
+  if (view_ == nullptr || viewGone_ || !g_file_get_contents(pendingPath_.c_str(), &contents, &length, nullptr)) {
+    // Nothing to show: the page stays without functions.
+    ShowView(false);
+    return;
+  }
+  page_->Attach(view_);
+  GBytes* bytes = g_bytes_new_take(contents, length);
+  webkit_web_view_load_bytes(view_, bytes, "text/html", "UTF-16LE", page_->Uri().c_str());
+  g_bytes_unref(bytes);
+  ShowView(true);
+}
+
+std::shared_ptr<BrowserDocument> GtkBrowser::Document() { return page_; }
+
+void GtkBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* browser = static_cast<GtkBrowser*>(self);
+  if (event == WEBKIT_LOAD_FINISHED && browser->page_ && !browser->page_->Listed())
+    browser->page_->ListFunctions(browser->page_);
+}
+
+}  // namespace platform::gtk

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/browser.h"
+#include "platform/window.h"
+
+namespace platform::gtk {
+
+// A browser on the GTK desktop: a WebKit view placed in the parent window's
+// widget, hidden while it shows no page.
+//
+// WebKit is slow to start (its first view and its processes take the better
+// part of a second), so the view is made only once the parent's window has
+// drawn its first frame, at low priority, or at once when a page is asked for
+// before that.
+//
+// Script calls: WebKit runs script asynchronously, but a caller wants to know
+// at once whether the page has the function it calls. So when a page has
+// finished loading, the browser asks it once for the names of its global
+// functions; until that answer is in, the page has none. A call of a function
+// the page has is sent with its arguments as data (a dictionary the called
+// script reads), never pasted into script text.
+class GtkBrowser final : public Browser {
+ public:
+  GtkBrowser(Window& parent, Rect bounds);
+  ~GtkBrowser() override;
+  GtkBrowser(const GtkBrowser&) = delete;
+  GtkBrowser& operator=(const GtkBrowser&) = delete;
+
+  void Move(Rect bounds) override;
+  Rect Bounds() const override { return bounds_; }
+  void Navigate(const std::string& path) override;
+  std::shared_ptr<BrowserDocument> Document() override;
+
+  // The WebKit view, once made (for tests).
+  WebKitWebView* View() const { return view_; }
+
+ private:
+  class Page;
+
+  void EnsureView();
+  void LoadPendingPage();
+  void Leave();
+  void ListFunctions();
+  void ShowView(bool shown);
+  static void OnParentDrawn(GtkWidget* widget, cairo_t*, gpointer alive);
+  static gboolean MakeViewLater(gpointer self);
+  static gboolean LoadLater(gpointer self);
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static void OnViewDestroyed(GtkWidget*, gpointer self);
+
+  GtkWidget* parentWidget_;  // the parent window's widget, which outlives no window of its own
+  Rect bounds_;
+  WebKitWebView* view_ = nullptr;  // one reference of our own
+  bool viewGone_ = false;          // destroyed with the parent window before this object
+  std::shared_ptr<Page> page_;
+  std::string pendingPath_;
+  std::uint64_t loads_ = 0;
+  guint loadSource_ = 0;
+  guint makeSource_ = 0;
+  std::shared_ptr<GtkBrowser*> alive_ = std::make_shared<GtkBrowser*>(this);
+};
+
+}  // namespace platform::gtk

@@ -1,0 +1,66 @@
+// Script calls in the WebKit browser: the arguments reach the page's function
+// as the very texts given, whatever they hold, and run nothing of their own.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/browser.h"
+#include "platform/gtk/gtk_browser.h"
+#include "platform/window.h"
+#include "tests/gtk/desktop_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BrowserScriptTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    page = fs::temp_directory_path() / ("zelvik-browser-script-" + std::to_string(::getpid()) + ".html");
+    // The page shows what its function was given in its title; `hit` marks script that ran otherwise.
+    std::string html =
+        "<html><head><script>var hit = 0;\n"
+        "function record(a, b) { document.title = typeof a + ':' + a + '|' + typeof b + ':' + b + '|' + hit; }\n"
+        "</script></head><body></body></html>";
+    std::ofstream out(page, std::ios::binary);
+    for (char c : html) out << c << '\0';
+    ASSERT_TRUE(top.CreateTopLevel(nullptr, {0, 0, 200, 200}, true));
+    browser = platform::CreateBrowser(top, {0, 0, 200, 200});
+  }
+  void TearDown() override {
+    browser.reset();
+    top.Destroy();
+    fs::remove(page);
+    DesktopTest::TearDown();
+  }
+  std::string Title() {
+    auto* view = static_cast<platform::gtk::GtkBrowser&>(*browser).View();
+    const char* title = view != nullptr ? webkit_web_view_get_title(view) : nullptr;
+    return title != nullptr ? title : "";
+  }
+
+  fs::path page;
+  platform::Window top;
+  std::unique_ptr<platform::Browser> browser;
+};
+
+TEST_F(BrowserScriptTest, ArgumentsArriveAsTheStringsGiven) {
+  browser->Navigate(page.string());
+  ASSERT_TRUE(real_display::RunUntil([&] { return browser->Document()->HasFunction("record"); }, 30000));
+  const std::pair<std::string, std::string> cases[] = {
+      {"37.5", "127"},
+      {"');hit=1;//", "\");hit=2;//"},
+      {"</script><script>hit=3</script>", "${hit=4}"},
+      {"", "\u00e9\u4e2d\\n"},
+  };
+  for (const auto& [a, b] : cases) {
+    ASSERT_TRUE(browser->Document()->CallFunction("record", {a, b}));
+    const std::string expected = "string:" + a + "|string:" + b + "|0";
+    EXPECT_TRUE(real_display::RunUntil([&] { return Title() == expected; }, 10000)) << Title() << " for " << expected;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <vector>
+
+namespace bench {
+
+// A process and every process it started, still running, as /proc shows them.
+std::vector<pid_t> ProcessTree(pid_t root);
+
+// User and system time the processes have used so far, in seconds.
+double CpuSeconds(const std::vector<pid_t>& processes);
+
+struct Memory {
+  long rssKb = 0;  // resident, each process counted whole
+  long pssKb = 0;  // resident, pages shared between processes split among them
+};
+Memory ResidentMemory(const std::vector<pid_t>& processes);
+
+}  // namespace bench
