@@ -76,7 +76,11 @@ long ReadCInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
-double ReadCDouble(std::string_view text) {
+namespace {
+
+// ReadCDouble, telling in `used` how many characters of the text the number took (0 for none).
+double ReadCDoubleUsing(std::string_view text, std::size_t& used) {
+  used = 0;
   bool negative = false;
   std::string_view rest = SkipSpaceAndSign(text, negative);
   if (rest.empty() || rest[0] == '+' || rest[0] == '-') return 0.0;
@@ -95,7 +99,24 @@ double ReadCDouble(std::string_view text) {
     const std::string_view number(rest.data(), static_cast<std::size_t>(end - rest.data()));
     value = IsTooLarge(number, hex) ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (error != std::errc()) {
-    value = 0.0;
+    return 0.0;
   }
+  used = static_cast<std::size_t>(end - text.data());
   return negative ? -value : value;
+}
+
+}  // namespace
+
+double ReadCDouble(std::string_view text) {
+  std::size_t used = 0;
+  return ReadCDoubleUsing(text, used);
+}
+
+std::optional<double> ReadWholeCDouble(std::string_view text) {
+  std::size_t used = 0;
+  const double value = ReadCDoubleUsing(text, used);
+  if (used == 0) return std::nullopt;
+  for (char c : text.substr(used))
+    if (!IsCSpace(c)) return std::nullopt;
+  return value;
 }

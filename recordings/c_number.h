@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 // Numbers read from text the way the C library reads them in the "C" locale,
@@ -12,3 +13,7 @@ long ReadCInteger(std::string_view text);
 // As strtod: decimal and hexadecimal forms, "inf" and "nan"; a value too large
 // gives infinity and a value too small gives 0, each with its sign.
 double ReadCDouble(std::string_view text);
+
+// The text as one number read as ReadCDouble reads it, with nothing after the
+// number but white space; nothing when the text holds no number or more than one.
+std::optional<double> ReadWholeCDouble(std::string_view text);

@@ -4,8 +4,6 @@
 
 #include "recordings/c_number.h"
 
-namespace {
-
 std::string UnderscorePart(const std::string& name, int index) {
   std::size_t start = 0;
   for (int i = 0; i < index; ++i) {
@@ -16,8 +14,6 @@ std::string UnderscorePart(const std::string& name, int index) {
   std::size_t end = name.find('_', start);
   return name.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
-
-}  // namespace
 
 std::string MakeDateText(const std::string& fileName, std::time_t lastWrite, long upperBound) {
   std::string part = UnderscorePart(fileName, 2);

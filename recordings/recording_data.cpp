@@ -1,12 +1,12 @@
 #include "recordings/recording_data.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "platform/regular_file.h"
 #include "recordings/c_number.h"
+#include "recordings/data_lines.h"
 
 RecordingTables RecordingTrack{};
 
@@ -15,69 +15,6 @@ const GpsSample& GpsSampleAt(int second) { return RecordingTrack.gps[std::clamp(
 namespace {
 
 constexpr std::string_view kDat = "dat";
-// A data line is well under 200 bytes; a longer one is no data line.
-constexpr std::size_t kLongestLine = 1024;
-
-// The lines of a data file, each without its line feed. What a line may hold is
-// bounded: an overlong line comes back empty, so that a corrupt file without
-// line ends costs no more memory than a good one.
-class LineReader {
- public:
-  explicit LineReader(std::FILE* file) : file_(file) {}
-
-  bool Next(std::string& line) {
-    line.clear();
-    bool overlong = false;
-    for (;;) {
-      if (begin_ == end_ && !Fill()) {
-        if (overlong) line.clear();
-        return !line.empty() || overlong;
-      }
-      const char* newline = static_cast<const char*>(std::memchr(begin_, '\n', static_cast<std::size_t>(end_ - begin_)));
-      const char* stop = newline != nullptr ? newline : end_;
-      const std::size_t room = kLongestLine - std::min(line.size(), kLongestLine);
-      const std::size_t length = static_cast<std::size_t>(stop - begin_);
-      if (length > room) overlong = true;
-      line.append(begin_, std::min(length, room));
-      begin_ = stop;
-      if (newline != nullptr) {
-        ++begin_;
-        if (overlong) line.clear();
-        return true;
-      }
-    }
-  }
-
- private:
-  bool Fill() {
-    const std::size_t got = std::fread(buffer_, 1, sizeof buffer_, file_);
-    begin_ = buffer_;
-    end_ = buffer_ + got;
-    return got > 0;
-  }
-
-  std::FILE* file_;
-  char buffer_[16 * 1024];
-  const char* begin_ = buffer_;
-  const char* end_ = buffer_;
-};
-
-// Field n of a comma-separated line; a field the line does not have is empty.
-std::string_view Field(std::string_view line, int n) {
-  std::size_t start = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) return {};
-    start = comma + 1;
-  }
-  const std::size_t end = line.find(',', start);
-  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
-std::string_view SkipSpaces(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
-}
 
 // The file's 8-bit characters widen one to one; a longer text is cut to 14.
 void StoreText(char16_t (&target)[kPositionTextUnits], std::string_view text) {
@@ -100,18 +37,18 @@ std::uint8_t HeadingSectorFor(std::int32_t course) {
 }
 
 void StoreGpsLine(std::string_view line, GpsSample& sample) {
-  const std::string_view status = SkipSpaces(Field(line, 3));
+  const std::string_view status = SkipLeadingSpaces(DataField(line, 3));
   sample.fixStatus = status.empty() ? u'\0' : static_cast<unsigned char>(status[0]);
-  StoreText(sample.latitudeText, SkipSpaces(Field(line, 4)));
-  StoreText(sample.longitudeText, SkipSpaces(Field(line, 6)));
-  sample.speedKmh = ToInt32(ReadCInteger(Field(line, 8)));
-  sample.headingSector = HeadingSectorFor(ToInt32(ReadCInteger(Field(line, 9))));
+  StoreText(sample.latitudeText, SkipLeadingSpaces(DataField(line, 4)));
+  StoreText(sample.longitudeText, SkipLeadingSpaces(DataField(line, 6)));
+  sample.speedKmh = ToInt32(ReadCInteger(DataField(line, 8)));
+  sample.headingSector = HeadingSectorFor(ToInt32(ReadCInteger(DataField(line, 9))));
 }
 
 void StoreGSensorLine(std::string_view line, GSensorSample& sample) {
-  sample.x = static_cast<float>(ReadCDouble(Field(line, 3)));
-  sample.y = static_cast<float>(ReadCDouble(Field(line, 4)));
-  sample.z = static_cast<float>(ReadCDouble(Field(line, 5)));
+  sample.x = static_cast<float>(ReadCDouble(DataField(line, 3)));
+  sample.y = static_cast<float>(ReadCDouble(DataField(line, 4)));
+  sample.z = static_cast<float>(ReadCDouble(DataField(line, 5)));
 }
 
 // Characters of a UTF-8 name: each begins at a byte that is no continuation byte
@@ -164,13 +101,13 @@ void LoadRecordingData(const std::string& dataPath) {
     return;
   }
 
-  LineReader lines(file.get());
+  DataLineReader lines(file.get());
   std::string buffer;
   // Lines past the tables' capacities are never used, so reading stops once both are full.
   while ((track.gpsCount < kGpsCapacity || track.gsensorCount < kGSensorCapacity) && lines.Next(buffer)) {
     std::string_view line = buffer;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string_view first = Field(line, 0);
+    const std::string_view first = DataField(line, 0);
     if (first.starts_with("GPS")) {
       if (track.gpsCount < kGpsCapacity) StoreGpsLine(line, track.gps[track.gpsCount++]);
     } else if (first.starts_with("GsensorData")) {
