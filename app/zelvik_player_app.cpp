@@ -8,7 +8,7 @@ CZelvikPlayerApp theApp;
 
 int CZelvikPlayerApp::InitInstance(const std::string& startArgument) {
   platform::SetApplicationName("ZelvikPlayer");
-  configPath = DeriveConfigPath(platform::ProgramPath());
+  configPath = ChooseConfigPath(platform::ProgramPath(), startArgument);
   CZelvikPlayerDlg dialog;
   dialog.startArgument = startArgument;
   dialog.DoModal(nullptr);

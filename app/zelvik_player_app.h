@@ -2,8 +2,9 @@
 
 #include <string>
 
-// The application: derives the path of config.sys beside the program, then runs
-// the main window modally; the program ends when that returns.
+// The application: chooses the camera's config.sys (beside the program, or on
+// the card given at start), then runs the main window modally; the program ends
+// when that returns.
 class CZelvikPlayerApp {
  public:
   // `startArgument`: a folder to list or a clip to play at start; may be empty.
