@@ -12,7 +12,7 @@ status=0
 # Levels of the program's folders, from the bottom (see each folder's README.md).
 declare -A level=(
   [controls]=0 [recordings]=0
-  [device]=1 [playback]=1
+  [device]=1 [playback]=1 [trips]=1
   [clip_list]=2 [map]=2 [capture]=2 [about]=2
   [app]=3
 )

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Texts of the export files: numbers written the same way everywhere, and what
+// came from a card (names, fields) made safe for each format. A card's bytes
+// need not be UTF-8: what is not becomes U+FFFD.
+
+// The shortest text that reads back as the same double ("37.392049", "45", "-0.5").
+std::string NumberText(double value);
+// Rounded to `decimals` places, without trailing zeros ("12.5", "13.889").
+std::string NumberText(double value, int decimals);
+// Empty for nothing.
+std::string NumberText(const std::optional<double>& value);
+
+// UTF-8 as it stands; every malformed byte becomes U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
+// XML character data and attribute values: & < > " ' escaped, characters XML
+// does not allow (controls other than tab, line feed and carriage return) left out.
+std::string XmlText(std::string_view text);
+
+// A JSON string with its quotes.
+std::string JsonString(std::string_view text);
+
+// One CSV field: quoted when it holds a comma, a quote or a line end; a text
+// beginning with = + - @ or a tab, which a spreadsheet would run as a formula,
+// gets a leading apostrophe.
+std::string CsvField(std::string_view text);
