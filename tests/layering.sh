@@ -13,7 +13,7 @@ status=0
 declare -A level=(
   [controls]=0 [recordings]=0
   [device]=1 [playback]=1 [trips]=1
-  [clip_list]=2 [map]=2 [capture]=2 [about]=2
+  [clip_list]=2 [map]=2 [capture]=2 [about]=2 [evidence]=2
   [app]=3
 )
 folders=("${!level[@]}")

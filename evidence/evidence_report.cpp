@@ -1,0 +1,142 @@
+#include "evidence/evidence_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "trips/export_text.h"
+
+namespace {
+
+using platform::raster::DocumentPage;
+
+constexpr double kMargin = 40;
+constexpr double kContentWidth = kReportWidth - 2 * kMargin;
+constexpr platform::Colour kInk = platform::Rgb(0x20, 0x20, 0x20);
+constexpr platform::Colour kGrey = platform::Rgb(0x80, 0x80, 0x80);
+constexpr platform::Colour kRule = platform::Rgb(0xC8, 0xC8, 0xC8);
+constexpr std::array<platform::Colour, 3> kAxisColours = {platform::Rgb(0xD0, 0x30, 0x30), platform::Rgb(0x20, 0x90, 0x30),
+                                                          platform::Rgb(0x20, 0x50, 0xD0)};
+
+DocumentPage::TextStyle Style(double points, bool bold = false, platform::Colour colour = kInk) {
+  DocumentPage::TextStyle style;
+  style.points = points;
+  style.bold = bold;
+  style.colour = colour;
+  return style;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string PositionText(const std::optional<GpsLine>& gps) {
+  if (!gps) return "no GPS line for this second";
+  const std::optional<GeoPosition> position = TrackPosition(*gps);
+  if (!position) return gps->status == 'A' ? "no readable position" : "no fix (GPS status " + ValidUtf8(std::string(1, gps->status ? gps->status : '-')) + ")";
+  return Fixed(std::fabs(position->latitude), 6) + (position->latitude < 0 ? " S, " : " N, ") +
+         Fixed(std::fabs(position->longitude), 6) + (position->longitude < 0 ? " W" : " E");
+}
+
+std::string SpeedText(const std::optional<GpsLine>& gps) {
+  if (!gps || !gps->speedKmh) return "unknown";
+  return NumberText(*gps->speedKmh, 1) + " km/h (" + NumberText(*gps->speedKmh / 1.609344, 1) + " mph)";
+}
+
+std::string GText(const std::optional<GSensorLine>& g) {
+  if (!g) return "no G-sensor line for this half second";
+  auto axis = [](const char* name, const std::optional<double>& value) {
+    return std::string(name) + " " + (value ? Fixed(*value, 3) : std::string("?")) + " g";
+  };
+  return axis("x", g->x) + "   " + axis("y", g->y) + "   " + axis("z", g->z);
+}
+
+double Row(DocumentPage& page, double y, const std::string& label, const std::string& value) {
+  page.Text(kMargin, y, label, Style(10, true));
+  page.Text(kMargin + 110, y, value, Style(10));
+  return y + 16;
+}
+
+// The G-sensor's three axes over the plotted seconds, the moment marked.
+void DrawGPlot(DocumentPage& page, const ReportFacts& facts, double top, double height) {
+  const double left = kMargin + 30, width = kContentWidth - 30;
+  page.StrokeRect(left, top, width, height, kRule, 0.75);
+  double low = -1, high = 1;
+  for (const GSensorLine& line : facts.gsensorSlice)
+    for (const std::optional<double>& v : {line.x, line.y, line.z})
+      if (v) low = std::min(low, *v), high = std::max(high, *v);
+  low = std::floor(low), high = std::ceil(high);
+  const double span = std::max(1, facts.lastSecond + 1 - facts.firstSecond);
+  auto xAt = [&](double seconds) { return left + (seconds - facts.firstSecond) / span * width; };
+  auto yAt = [&](double g) { return top + (high - g) / (high - low) * height; };
+  for (double g = low; g <= high; g += 1) {
+    page.Polyline({{left, yAt(g)}, {left + width, yAt(g)}}, kRule, g == 0 ? 0.75 : 0.3);
+    page.Text(kMargin, yAt(g) - 5, NumberText(g), Style(7, false, kGrey));
+  }
+  page.Polyline({{xAt(facts.atSeconds), top}, {xAt(facts.atSeconds), top + height}}, kInk, 1);
+  for (int axis = 0; axis < 3; ++axis) {
+    std::vector<DocumentPage::Point> points;
+    for (const GSensorLine& line : facts.gsensorSlice) {
+      const std::optional<double>& v = axis == 0 ? line.x : axis == 1 ? line.y : line.z;
+      if (v) points.push_back({xAt(line.halfSecond / 2.0), yAt(*v)});
+    }
+    page.Polyline(points, kAxisColours[static_cast<std::size_t>(axis)], 1.2);
+    page.Text(left + 8 + axis * 28, top + 4, axis == 0 ? "x" : axis == 1 ? "y" : "z",
+              Style(8, true, kAxisColours[static_cast<std::size_t>(axis)]));
+  }
+  page.Text(left, top + height + 3, std::to_string(facts.firstSecond) + " s", Style(7, false, kGrey));
+  const std::string end = std::to_string(facts.lastSecond + 1) + " s";
+  page.Text(left + width - page.TextWidth(end, Style(7)), top + height + 3, end, Style(7, false, kGrey));
+}
+
+}  // namespace
+
+std::string HeadingText(double courseDegrees) {
+  static constexpr std::array<const char*, 8> kPoints = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  const int point = static_cast<int>(std::fmod(courseDegrees + 22.5, 360.0) / 45.0) % 8;
+  return NumberText(courseDegrees, 1) + "\u00B0 " + kPoints[static_cast<std::size_t>(point)];
+}
+
+ReportRect ReportFramePlace(int frameWidth, int frameHeight) {
+  if (frameWidth <= 0 || frameHeight <= 0) return {kMargin, 96, 0, 0};
+  double width = kContentWidth, height = width * frameHeight / frameWidth;
+  if (height > kReportHeight / 2) {
+    height = kReportHeight / 2;
+    width = height * frameWidth / frameHeight;
+  }
+  return {kMargin + (kContentWidth - width) / 2, 96, width, height};
+}
+
+void DrawEvidenceReport(DocumentPage& page, const ReportFacts& facts) {
+  page.Text(kMargin, 36, "Evidence report", Style(18, true));
+  page.Text(kMargin, 62, ValidUtf8(facts.clipName) + " at " + NumberText(facts.atSeconds, 3) + " s", Style(11));
+
+  const ReportRect frame = ReportFramePlace(facts.frame.Width(), facts.frame.Height());
+  page.Picture(frame.x, frame.y, frame.width, frame.height, facts.frame);
+  page.StrokeRect(frame.x, frame.y, frame.width, frame.height, kGrey, 0.5);
+
+  double y = frame.y + frame.height + 18;
+  y = Row(page, y, "Time", facts.cameraTime.empty() ? "unknown (the clip's name holds no time)" : facts.cameraTime);
+  y = Row(page, y, "", facts.timeZoneNote);
+  y = Row(page, y, "Position", PositionText(facts.gps));
+  y = Row(page, y, "Speed", SpeedText(facts.gps));
+  y = Row(page, y, "Heading", facts.gps && facts.gps->courseDegrees ? HeadingText(*facts.gps->courseDegrees) : "unknown");
+  y = Row(page, y, "G-sensor", GText(facts.gsensor));
+
+  y += 10;
+  page.Text(kMargin, y, "G-sensor from " + std::to_string(facts.firstSecond) + " s to " +
+                            std::to_string(facts.lastSecond + 1) + " s (the line marks the moment)",
+            Style(10, true));
+  const double plotTop = y + 18;
+  const double plotHeight = std::max(60.0, kReportHeight - 90 - plotTop);
+  DrawGPlot(page, facts, plotTop, plotHeight);
+
+  const double footer = kReportHeight - 52;
+  page.Polyline({{kMargin, footer - 6}, {kReportWidth - kMargin, footer - 6}}, kRule, 0.5);
+  page.Text(kMargin, footer, "Made " + facts.madeUtc + " by Zelvik Player " + facts.playerVersion + ".", Style(8, false, kGrey));
+  page.Text(kMargin, footer + 11, "SHA-256 of the clip: " + facts.clipSha256, Style(8, false, kGrey));
+  page.Text(kMargin, footer + 22, "manifest.json lists every file of this package with its SHA-256.", Style(8, false, kGrey));
+}
