@@ -79,7 +79,13 @@ void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
 bool HasBackend();
 
-// The desktop backend (defined by the GTK backend library).
-std::unique_ptr<Backend> CreateDesktopBackend(int& argc, char**& argv);
+// What the player's command line sets for the desktop.
+struct DesktopOptions {
+  std::string offlineTileFile;  // an MBTiles file of map tiles, used before any other source
+};
+
+// The desktop backend (defined by the GTK backend library): opens the display
+// and starts GStreamer. Throws std::runtime_error when there is no display.
+std::unique_ptr<Backend> CreateDesktopBackend(const DesktopOptions& options = {});
 
 }  // namespace platform

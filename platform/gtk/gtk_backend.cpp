@@ -20,16 +20,15 @@
 
 namespace platform {
 
-std::unique_ptr<Backend> CreateDesktopBackend(int& argc, char**& argv) {
+std::unique_ptr<Backend> CreateDesktopBackend(const DesktopOptions& options) {
   static bool initialised = false;
-  static gtk::ProgramOptions options;
   if (!initialised) {
     // The player draws without OpenGL. Left on, GDK opens the GL driver at start
     // only to choose visuals, which on a desktop with software rendering alone
     // maps some fifty megabytes of compiler into the process.
     g_setenv("GDK_GL", "disable", FALSE);
-    options = gtk::InitGtkWithOptions(argc, argv);
-    gst_init(&argc, &argv);
+    if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display (is DISPLAY set?)");
+    gst_init(nullptr, nullptr);
     gtk::StartMediaWarmUp();
     gtk::InstallInputGate();
     initialised = true;

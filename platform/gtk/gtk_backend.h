@@ -4,7 +4,6 @@
 
 #include "platform/backend.h"
 #include "platform/gtk/gtk_event_loop.h"
-#include "platform/gtk/gtk_program_options.h"
 
 namespace map_service {
 class MapService;
@@ -15,7 +14,7 @@ namespace platform::gtk {
 // The real desktop: GTK windows on the GLib main loop.
 class GtkBackend final : public Backend {
  public:
-  explicit GtkBackend(ProgramOptions options = {});
+  explicit GtkBackend(DesktopOptions options = {});
   ~GtkBackend() override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(Window& window) override;
@@ -49,7 +48,7 @@ class GtkBackend final : public Backend {
 
  private:
   GtkEventLoop loop_;
-  ProgramOptions options_;
+  DesktopOptions options_;
   std::unique_ptr<map_service::MapService> mapService_;
   bool mapServiceStarted_ = false;
 };

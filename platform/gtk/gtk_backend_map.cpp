@@ -10,7 +10,7 @@
 
 namespace platform::gtk {
 
-GtkBackend::GtkBackend(ProgramOptions options) : options_(std::move(options)) {}
+GtkBackend::GtkBackend(DesktopOptions options) : options_(std::move(options)) {}
 
 GtkBackend::~GtkBackend() = default;
 

@@ -15,11 +15,7 @@ namespace {
 class GtkDriver : public ContractDriver {
  public:
   void SetUp() override {
-    static int argc = 1;
-    static char name[] = "contract_gtk";
-    static char* args[] = {name, nullptr};
-    static char** argv = args;
-    platform::InstallBackend(platform::CreateDesktopBackend(argc, argv));
+    platform::InstallBackend(platform::CreateDesktopBackend());
     platform::gtk::AnswerMessageBoxes(true);
     platform::gtk::ForgetShownMessageBoxes();
     if (buttonDown_) LeftButton(false);

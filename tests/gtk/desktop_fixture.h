@@ -9,11 +9,7 @@
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char name[] = "gtk_tests";
-    static char* args[] = {name, nullptr};
-    static char** argv = args;
-    platform::InstallBackend(platform::CreateDesktopBackend(argc, argv));
+    platform::InstallBackend(platform::CreateDesktopBackend());
   }
   void TearDown() override {
     real_display::Pump();

@@ -45,16 +45,7 @@ class MapBrowserDisplayTest : public ::testing::Test {
     const std::string tiles = (UserFolder() / "tiles.mbtiles").string();
     tile_fixtures::WriteMbTiles(tiles, Tiles());
 
-    static std::string option = "--offline-tiles=" + tiles;
-    static char name[] = "map_display_tests";
-    static char folder[] = "/media/E/DCIM";
-    static char* args[] = {name, option.data(), folder, nullptr};
-    int argc = 3;
-    char** argv = args;
-    platform::InstallBackend(platform::CreateDesktopBackend(argc, argv));
-    // The option is the player's own: what is left is the folder argument.
-    ASSERT_EQ(argc, 2);
-    ASSERT_STREQ(argv[1], "/media/E/DCIM");
+    platform::InstallBackend(platform::CreateDesktopBackend({tiles}));
   }
   static void TearDownTestSuite() { platform::InstallBackend(nullptr); }
 

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   if (headless) {
     platform::InstallBackend(std::make_unique<platform::headless::HeadlessBackend>());
   } else {
-    platform::InstallBackend(platform::CreateDesktopBackend(argc, argv));
+    platform::InstallBackend(platform::CreateDesktopBackend());
   }
   configPath = (card / "config.sys").string();
   std::vector<double> times;

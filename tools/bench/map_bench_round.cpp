@@ -109,11 +109,7 @@ int RunMapRound(int argc, char** argv) {
   configPath = argv[4];
   round.cpuSeconds = std::atof(argv[5]);
 
-  std::string option = "--offline-tiles=" + card + "/map-tiles.mbtiles";
-  char* args[] = {argv[0], option.data(), nullptr};
-  int count = 2;
-  char** desktopArgs = args;
-  std::unique_ptr<platform::Backend> desktop = platform::CreateDesktopBackend(count, desktopArgs);
+  std::unique_ptr<platform::Backend> desktop = platform::CreateDesktopBackend({card + "/map-tiles.mbtiles"});
   if (round.map) {
     platform::InstallBackend(std::move(desktop));
   } else {

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    platform::InstallBackend(platform::CreateDesktopBackend(argc, argv));
+    platform::InstallBackend(platform::CreateDesktopBackend());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zelvik-bench-playback: %s\n", e.what());
     return 1;

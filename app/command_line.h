@@ -1,0 +1,36 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+// The program's command line: the player's window with an optional folder or
+// clip, or one of the commands that run without a display (export, evidence,
+// verify). Everything is read with GLib's option parser.
+
+struct PlayerStart {
+  platform::DesktopOptions desktop;
+  std::string folderOrClip;  // may be empty
+};
+
+// Reads the words after the program's name. For --help, --version, a command
+// or a bad option, does what they ask and gives the exit status: 0 done, 1 the
+// command failed, 2 the command line is wrong (one line on `err`). For a player
+// run, fills `start` and gives nothing.
+std::optional<int> RunCommandLine(const std::vector<std::string>& words, PlayerStart& start, std::ostream& out,
+                                  std::ostream& err);
+
+// The commands, each given the words after its name.
+int RunExportCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+
+// What a command says about its command line: "zelvik-player: MESSAGE (see
+// zelvik-player COMMAND --help)" on one line; the exit status 2.
+int CommandLineError(std::ostream& err, const std::string& command, const std::string& message);
+
+// A line a command says on `err`: "zelvik-player COMMAND: MESSAGE".
+void CommandMessage(std::ostream& err, const std::string& command, const std::string& message);

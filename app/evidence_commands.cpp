@@ -1,0 +1,86 @@
+// zelvik-player evidence CLIP --at SECONDS -o DIR, and zelvik-player verify DIR.
+
+#include <optional>
+#include <ostream>
+
+#include "app/command_line.h"
+#include "evidence/evidence_package.h"
+#include "evidence/package_check.h"
+#include "platform/clip_pictures.h"
+#include "platform/command_line.h"
+
+int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  bool help = false;
+  std::optional<double> at;
+  std::string folder;
+  platform::CommandLineParser parser(
+      "evidence", "CLIP", "Makes an evidence package of one moment of a clip, a folder to hand over as it is.",
+      "The package holds the clip and its data file copied unchanged, the frame at\n"
+      "that moment as frame.png and frame.bmp, the clip's track as track.gpx, the\n"
+      "telemetry of the 10 seconds on either side as telemetry.csv, report.pdf, and\n"
+      "manifest.json with the SHA-256 of every file. Write down the manifest's own\n"
+      "SHA-256, which the command prints: it proves the manifest unchanged.");
+  parser.AddFlag("help", 'h', "Show this help and end", help);
+  parser.AddNumber("at", 0, "The moment, in seconds from the clip's start (12 or 12.5)", "SECONDS", at);
+  parser.AddText("output", 'o', "The package's folder: a new one, or an empty one", "DIR", folder);
+  std::string error;
+  const std::optional<std::vector<std::string>> rest = parser.Parse(words, error);
+  if (!rest) return CommandLineError(err, "evidence", error);
+  if (help) {
+    out << parser.Help();
+    return 0;
+  }
+  if (rest->size() != 1) return CommandLineError(err, "evidence", "give one clip");
+  if (!at) return CommandLineError(err, "evidence", "say the moment with --at SECONDS");
+  if (*at < 0) return CommandLineError(err, "evidence", "--at counts seconds from the clip's start, from 0");
+  if (folder.empty()) return CommandLineError(err, "evidence", "say the package's folder with -o DIR");
+
+  const std::unique_ptr<platform::ClipPictureReader> pictures = platform::CreateClipPictureReader();
+  const EvidenceOutcome outcome = MakeEvidencePackage({rest->front(), *at, folder}, *pictures);
+  for (const std::string& note : outcome.notes) CommandMessage(err, "evidence", note);
+  if (!outcome.error.empty()) {
+    CommandMessage(err, "evidence", outcome.error);
+    return 1;
+  }
+  out << "Evidence package written to " << folder << "\n"
+      << "SHA-256 of its manifest.json: " << outcome.manifestSha256 << "\n";
+  return 0;
+}
+
+int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  bool help = false;
+  platform::CommandLineParser parser("verify", "DIR", "Checks an evidence package against its manifest.",
+                                     "Every file the manifest lists is hashed again; a file changed, missing or not\n"
+                                     "listed is named. The exit status is 0 only for a package as it was made.");
+  parser.AddFlag("help", 'h', "Show this help and end", help);
+  std::string error;
+  const std::optional<std::vector<std::string>> rest = parser.Parse(words, error);
+  if (!rest) return CommandLineError(err, "verify", error);
+  if (help) {
+    out << parser.Help();
+    return 0;
+  }
+  if (rest->size() != 1) return CommandLineError(err, "verify", "give one package folder");
+
+  const PackageCheck check = CheckEvidencePackage(rest->front());
+  if (!check.error.empty()) {
+    CommandMessage(err, "verify", check.error);
+    return 1;
+  }
+  int unchanged = 0;
+  for (const PackageFileCheck& file : check.files) {
+    switch (file.finding) {
+      case PackageFileCheck::Finding::Unchanged: ++unchanged; break;
+      case PackageFileCheck::Finding::Changed: out << "CHANGED   " << file.name << "\n"; break;
+      case PackageFileCheck::Finding::Missing: out << "MISSING   " << file.name << "\n"; break;
+      case PackageFileCheck::Finding::Unlisted: out << "UNLISTED  " << file.name << "\n"; break;
+    }
+  }
+  const std::string made = "made " + check.manifest.madeUtc + " by Zelvik Player " + check.manifest.playerVersion;
+  if (check.Intact()) {
+    out << "All " << unchanged << " files match the manifest (" << made << ").\n";
+    return 0;
+  }
+  out << "The package is not as it was " << made << ".\n";
+  return 1;
+}
