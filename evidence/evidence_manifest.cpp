@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/checksum.h"
 #include "platform/json_document.h"
 #include "trips/export_text.h"
 
@@ -20,7 +21,10 @@ const std::string* TextMember(const JsonValue& object, const char* name) {
   return value != nullptr && value->kind == JsonValue::Kind::Text ? &value->text : nullptr;
 }
 
-bool IsSha256(const std::string& text) {
+constexpr std::string_view kSealStart = "  \"manifest_sha256\": \"";
+constexpr std::string_view kSealEnd = "\"\n}\n";
+
+bool IsSha256(std::string_view text) {
   return text.size() == 64 &&
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
@@ -41,13 +45,23 @@ std::string ManifestText(const Manifest& manifest) {
     if (!file.source.empty()) files += ", \"source\": " + JsonString(file.source);
     files += "}";
   }
-  return "{\n" + Member("format", JsonString(kManifestFormat)) +
+  const std::string body =
+      "{\n" + Member("format", JsonString(kManifestFormat)) +
          Member("format_version", std::to_string(kManifestFormatVersion)) +
          Member("player", JsonString("Zelvik Player")) + Member("player_version", JsonString(manifest.playerVersion)) +
          Member("made", JsonString(manifest.madeUtc)) + Member("clip", JsonString(manifest.clip)) +
          Member("at_seconds", NumberText(manifest.atSeconds, 3)) +
          Member("camera_time", manifest.cameraTime.empty() ? "null" : JsonString(manifest.cameraTime)) +
-         Member("time_zone", JsonString(manifest.timeZone)) + Member("files", "[\n" + files + "\n  ]", true) + "}\n";
+         Member("time_zone", JsonString(manifest.timeZone)) + Member("files", "[\n" + files + "\n  ]");
+  return body + std::string(kSealStart) + platform::Sha256Of(body) + std::string(kSealEnd);
+}
+
+bool ManifestSealHolds(std::string_view text) {
+  const std::size_t seal = text.rfind(kSealStart);
+  if (seal == std::string_view::npos) return false;
+  const std::string_view digest = text.substr(seal + kSealStart.size(), 64);
+  return IsSha256(digest) && text.substr(seal + kSealStart.size() + 64) == kSealEnd &&
+         platform::Sha256Of(text.substr(0, seal)) == digest;
 }
 
 std::optional<Manifest> ReadManifest(std::string_view text, std::string& error) {

@@ -31,7 +31,15 @@ struct Manifest {
   std::vector<ManifestFile> files;
 };
 
+// The manifest's text, sealed: its last member, "manifest_sha256", is the
+// SHA-256 of all of the text before that member's line, so that a change to the
+// manifest itself shows too. (It proves no more than the other sums: whoever
+// changes a file can write a new manifest. The manifest's own SHA-256, written
+// down apart from the package, proves that.)
 std::string ManifestText(const Manifest& manifest);
+
+// Whether the text ends with a seal that matches the text before it.
+bool ManifestSealHolds(std::string_view text);
 
 // The manifest of a text, checked: the format named, every file a plain name
 // (no folder, not the manifest itself, none twice) with a SHA-256 of 64

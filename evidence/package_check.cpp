@@ -37,6 +37,7 @@ PackageCheck CheckEvidencePackage(const std::string& folder) {
     return check;
   }
   check.manifest = *manifest;
+  if (!ManifestSealHolds(*text)) check.files.push_back({kManifestName, PackageFileCheck::Finding::Changed});
   for (const ManifestFile& file : manifest->files) {
     const fs::path path = fs::path(folder) / file.name;
     std::error_code ec;

@@ -16,7 +16,9 @@ struct PackageFileCheck {
 struct PackageCheck {
   std::string error;  // the manifest cannot be read: nothing was checked
   Manifest manifest;
-  std::vector<PackageFileCheck> files;  // each listed file, then each file the manifest does not list
+  // manifest.json when its seal does not hold, each listed file, then each file
+  // the manifest does not list
+  std::vector<PackageFileCheck> files;
 
   bool Intact() const;
 };
