@@ -145,7 +145,9 @@ TEST_F(EvidencePackageTest, VerifyNamesTheFileOfAnyChangedByte) {
     EXPECT_NE((run.out + run.err).find(name), std::string::npos) << run.out << run.err;
     if (name == "manifest.json") continue;
     for (const std::string& other : PackageFiles()) {
-      if (other != name) EXPECT_EQ(run.out.find("CHANGED   " + other), std::string::npos);
+      if (other != name) {
+        EXPECT_EQ(run.out.find("CHANGED   " + other), std::string::npos);
+      }
     }
   }
 }
