@@ -1,6 +1,11 @@
 #include "device/config_path.h"
 
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "tests/recordings/scratch_dir.h"
 
 TEST(ConfigPath, LiesBesideTheProgram) {
   struct Case {
@@ -15,5 +20,35 @@ TEST(ConfigPath, LiesBesideTheProgram) {
                       "/media/a very long folder name that goes on and on and on and on and on and on and on and on/and "
                       "on and on and on/config.sys"}}) {
     EXPECT_EQ(DeriveConfigPath(c.program), c.expected) << c.program;
+  }
+}
+
+// The player's config.sys is beside it while it is there or can be made there;
+// an installed player, whose folder the user cannot write, takes the card's.
+TEST(ConfigPath, AnInstalledPlayerTakesTheCardsConfig) {
+  const ScratchDir scratch;
+  const std::string home = (scratch.Path() / "home").string();  // a player copied into the user's folder
+  const std::string bin = (scratch.Path() / "usr" / "bin").string();
+  const std::string shipped = (scratch.Path() / "card").string();  // the player shipped on the card
+  const std::string card = (scratch.Path() / "media" / "E").string();
+  for (const std::string& folder : {home, bin, shipped, card + "/DCIM/00000"}) std::filesystem::create_directories(folder);
+  scratch.Write("card/config.sys", std::string(80, '\0'));
+  auto mayWrite = [&](const std::string& folder) { return folder != bin && folder != shipped; };
+
+  struct Case {
+    std::string program;
+    std::string start;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{home + "/zelvik-player", card + "/DCIM/00000", home + "/config.sys"},
+           Case{shipped + "/zelvik-player", card + "/DCIM/00000", shipped + "/config.sys"},
+           Case{bin + "/zelvik-player", card + "/DCIM/00000", card + "/config.sys"},
+           Case{bin + "/zelvik-player", card + "/DCIM/00000/NOR_0001_20261210_083000.avi", card + "/config.sys"},
+           Case{bin + "/zelvik-player", card, card + "/config.sys"},
+           Case{bin + "/zelvik-player", (scratch.Path() / "home").string(), bin + "/config.sys"},
+           Case{bin + "/zelvik-player", "", bin + "/config.sys"},
+       }) {
+    EXPECT_EQ(ChooseConfigPath(c.program, c.start, mayWrite), c.expected) << c.program << " " << c.start;
   }
 }
