@@ -41,6 +41,22 @@ int CommandLineError(std::ostream& err, const std::string& command, const std::s
   return 2;
 }
 
+std::optional<int> ReadCommandWords(platform::CommandLineParser& parser, const std::string& command,
+                                    const std::vector<std::string>& words, std::vector<std::string>& rest,
+                                    std::ostream& out, std::ostream& err) {
+  bool help = false;
+  parser.AddFlag("help", 'h', "Show this help and end", help);
+  std::string error;
+  std::optional<std::vector<std::string>> read = parser.Parse(words, error);
+  if (!read) return CommandLineError(err, command, error);
+  if (help) {
+    out << parser.Help();
+    return 0;
+  }
+  rest = std::move(*read);
+  return std::nullopt;
+}
+
 void CommandMessage(std::ostream& err, const std::string& command, const std::string& message) {
   err << platform::ProgramName() << " " << command << ": " << message << "\n";
 }

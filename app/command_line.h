@@ -28,6 +28,17 @@ int RunExportCommand(const std::vector<std::string>& words, std::ostream& out, s
 int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
+namespace platform {
+class CommandLineParser;
+}
+
+// Adds --help to a command's parser and reads its words into `rest` (the words
+// that are no options). Gives the exit status when the command is done with:
+// 0 after its help, 2 after one line on a wrong command line.
+std::optional<int> ReadCommandWords(platform::CommandLineParser& parser, const std::string& command,
+                                    const std::vector<std::string>& words, std::vector<std::string>& rest,
+                                    std::ostream& out, std::ostream& err);
+
 // What a command says about its command line: "zelvik-player: MESSAGE (see
 // zelvik-player COMMAND --help)" on one line; the exit status 2.
 int CommandLineError(std::ostream& err, const std::string& command, const std::string& message);

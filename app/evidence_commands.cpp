@@ -10,7 +10,6 @@
 #include "platform/command_line.h"
 
 int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  bool help = false;
   std::optional<double> at;
   std::string folder;
   platform::CommandLineParser parser(
@@ -20,23 +19,17 @@ int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out,
       "telemetry of the 10 seconds on either side as telemetry.csv, report.pdf, and\n"
       "manifest.json with the SHA-256 of every file. Write down the manifest's own\n"
       "SHA-256, which the command prints: it proves the manifest unchanged.");
-  parser.AddFlag("help", 'h', "Show this help and end", help);
   parser.AddNumber("at", 0, "The moment, in seconds from the clip's start (12 or 12.5)", "SECONDS", at);
   parser.AddText("output", 'o', "The package's folder: a new one, or an empty one", "DIR", folder);
-  std::string error;
-  const std::optional<std::vector<std::string>> rest = parser.Parse(words, error);
-  if (!rest) return CommandLineError(err, "evidence", error);
-  if (help) {
-    out << parser.Help();
-    return 0;
-  }
-  if (rest->size() != 1) return CommandLineError(err, "evidence", "give one clip");
+  std::vector<std::string> rest;
+  if (const std::optional<int> done = ReadCommandWords(parser, "evidence", words, rest, out, err)) return *done;
+  if (rest.size() != 1) return CommandLineError(err, "evidence", "give one clip");
   if (!at) return CommandLineError(err, "evidence", "say the moment with --at SECONDS");
   if (*at < 0) return CommandLineError(err, "evidence", "--at counts seconds from the clip's start, from 0");
   if (folder.empty()) return CommandLineError(err, "evidence", "say the package's folder with -o DIR");
 
   const std::unique_ptr<platform::ClipPictureReader> pictures = platform::CreateClipPictureReader();
-  const EvidenceOutcome outcome = MakeEvidencePackage({rest->front(), *at, folder}, *pictures);
+  const EvidenceOutcome outcome = MakeEvidencePackage({rest.front(), *at, folder}, *pictures);
   for (const std::string& note : outcome.notes) CommandMessage(err, "evidence", note);
   if (!outcome.error.empty()) {
     CommandMessage(err, "evidence", outcome.error);
@@ -48,21 +41,14 @@ int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out,
 }
 
 int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  bool help = false;
   platform::CommandLineParser parser("verify", "DIR", "Checks an evidence package against its manifest.",
                                      "Every file the manifest lists is hashed again; a file changed, missing or not\n"
                                      "listed is named. The exit status is 0 only for a package as it was made.");
-  parser.AddFlag("help", 'h', "Show this help and end", help);
-  std::string error;
-  const std::optional<std::vector<std::string>> rest = parser.Parse(words, error);
-  if (!rest) return CommandLineError(err, "verify", error);
-  if (help) {
-    out << parser.Help();
-    return 0;
-  }
-  if (rest->size() != 1) return CommandLineError(err, "verify", "give one package folder");
+  std::vector<std::string> rest;
+  if (const std::optional<int> done = ReadCommandWords(parser, "verify", words, rest, out, err)) return *done;
+  if (rest.size() != 1) return CommandLineError(err, "verify", "give one package folder");
 
-  const PackageCheck check = CheckEvidencePackage(rest->front());
+  const PackageCheck check = CheckEvidencePackage(rest.front());
   if (!check.error.empty()) {
     CommandMessage(err, "verify", check.error);
     return 1;

@@ -11,7 +11,6 @@
 #include "trips/trip.h"
 
 int RunExportCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  bool help = false;
   std::string formatName, output;
   platform::CommandLineParser parser(
       "export", "PATH", "Writes the track of a clip, or of all clips of a folder joined in time order.",
@@ -19,30 +18,25 @@ int RunExportCommand(const std::vector<std::string>& words, std::ostream& out, s
       "Times are the clips' start times from their names plus the second; they carry\n"
       "the time zone of the card's config.sys, or none when the card has none.\n"
       "Positions without a fix are left out of GPX, KML and GeoJSON and kept in CSV.");
-  parser.AddFlag("help", 'h', "Show this help and end", help);
   parser.AddText("format", 'f', "gpx, kml, csv or geojson (else the output file's extension)", "FORMAT", formatName);
   parser.AddText("output", 'o', "The file to write (else standard output)", "FILE", output);
-  std::string error;
-  const std::optional<std::vector<std::string>> rest = parser.Parse(words, error);
-  if (!rest) return CommandLineError(err, "export", error);
-  if (help) {
-    out << parser.Help();
-    return 0;
-  }
-  if (rest->size() != 1) return CommandLineError(err, "export", "give one clip, data file or folder");
+  std::vector<std::string> rest;
+  if (const std::optional<int> done = ReadCommandWords(parser, "export", words, rest, out, err)) return *done;
+  if (rest.size() != 1) return CommandLineError(err, "export", "give one clip, data file or folder");
   std::optional<TripFormat> format = formatName.empty() ? TripFormatOfFile(output) : TripFormatNamed(formatName);
   if (!format)
     return CommandLineError(err, "export", formatName.empty() ? "say --format gpx, kml, csv or geojson"
                                                               : "no format " + formatName + "; gpx, kml, csv or geojson");
 
   ReadProblems problems;
-  std::optional<Trip> trip = ReadTrip(rest->front(), problems, error);
+  std::string error;
+  std::optional<Trip> trip = ReadTrip(rest.front(), problems, error);
   for (const std::string& message : problems.Messages()) CommandMessage(err, "export", message);
   if (!trip) {
     CommandMessage(err, "export", error);
     return 1;
   }
-  trip->utcOffsetMinutes = UtcOffsetOfCardHolding(rest->front());
+  trip->utcOffsetMinutes = UtcOffsetOfCardHolding(rest.front());
   if (!trip->utcOffsetMinutes)
     CommandMessage(err, "export", "no config.sys on the card tells the camera's time zone; times are its local time");
 
