@@ -31,7 +31,6 @@ std::optional<std::string> CardRootOf(const std::string& path) {
   if (ec) return std::nullopt;
   for (fs::path at = absolute; at.has_relative_path(); at = at.parent_path()) {
     if (IsDcim(at.filename())) return at.parent_path().string();
-    if (at.filename().empty()) continue;
   }
   if (fs::is_directory(absolute, ec) && HoldsDcim(absolute)) return absolute.string();
   return std::nullopt;

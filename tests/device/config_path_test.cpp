@@ -1,3 +1,4 @@
+#include "device/card_time_zone.h"
 #include "device/config_path.h"
 
 #include <filesystem>
@@ -51,4 +52,22 @@ TEST(ConfigPath, AnInstalledPlayerTakesTheCardsConfig) {
        }) {
     EXPECT_EQ(ChooseConfigPath(c.program, c.start, mayWrite), c.expected) << c.program << " " << c.start;
   }
+}
+
+TEST(CardTimeZone, FromTheLabelOfTheIndex) {
+  const ScratchDir scratch;
+  std::filesystem::create_directories(scratch.Path() / "DCIM");
+  struct Case {
+    int index;
+    std::optional<int> minutes;
+  };
+  for (const Case& c : {Case{0, -720}, Case{8, -270}, Case{14, 0}, Case{23, 345}, Case{28, 540}, Case{32, 720},
+                        Case{33, std::nullopt}, Case{-1, std::nullopt}, Case{255, std::nullopt}}) {
+    std::string record(80, '\0');
+    record[18] = static_cast<char>(c.index);
+    scratch.Write("config.sys", record);
+    EXPECT_EQ(UtcOffsetOfCardHolding((scratch.Path() / "DCIM" / "00000").string()), c.minutes) << c.index;
+  }
+  scratch.Write("config.sys", std::string(10, '\0'));  // too short to hold the index
+  EXPECT_EQ(UtcOffsetOfCardHolding((scratch.Path() / "DCIM").string()), std::nullopt);
 }
