@@ -11,6 +11,7 @@
 
 #include "device/card_time_zone.h"
 #include "evidence/evidence_manifest.h"
+#include "evidence/package_folder.h"
 #include "evidence/evidence_report.h"
 #include "platform/checksum.h"
 #include "platform/program_identity.h"
@@ -46,76 +47,6 @@ std::string OffsetText(int minutes) {
                 std::abs(minutes) % 60);
   return text;
 }
-
-// The folder the package is put together in, and what is known of it so far.
-class PackageBuilder {
- public:
-  explicit PackageBuilder(fs::path staging) : staging_(std::move(staging)) {}
-
-  // Writes a made file and lists it; false with `error` set when it cannot.
-  bool Write(const std::string& name, const std::string& role, const std::string& bytes) {
-    if (bytes.empty()) return Fail(name + " could not be made");
-    if (const std::string problem = platform::WriteWholeFile((staging_ / name).string(), bytes); !problem.empty())
-      return Fail("cannot write " + name + ": " + problem);
-    return List(name, role, {});
-  }
-
-  // Copies a file of the card unchanged and lists it; the copy must hash as the original.
-  bool Copy(const std::string& source, const std::string& role) {
-    const std::string name = fs::path(source).filename().string();
-    std::error_code ec;
-    fs::copy_file(source, staging_ / name, ec);
-    if (ec) return Fail("cannot copy " + source + ": " + ec.message());
-    std::string problem;
-    const std::optional<std::string> original = platform::Sha256OfFile(source, problem);
-    if (!original) return Fail("cannot read " + source + ": " + problem);
-    if (!List(name, role, fs::absolute(source, ec).string())) return false;
-    if (files_.back().sha256 != *original) return Fail("the copy of " + source + " differs from it; was it changing?");
-    return true;
-  }
-
-  const std::vector<ManifestFile>& Files() const { return files_; }
-  const std::string& Error() const { return error_; }
-
- private:
-  bool List(const std::string& name, const std::string& role, const std::string& source) {
-    std::string problem;
-    const std::optional<std::string> sha256 = platform::Sha256OfFile((staging_ / name).string(), problem);
-    std::error_code ec;
-    const std::uintmax_t bytes = fs::file_size(staging_ / name, ec);
-    if (!sha256 || ec) return Fail("cannot read back " + name + ": " + problem);
-    files_.push_back({name, role, bytes, *sha256, source});
-    return true;
-  }
-
-  bool Fail(std::string error) {
-    error_ = std::move(error);
-    return false;
-  }
-
-  fs::path staging_;
-  std::vector<ManifestFile> files_;
-  std::string error_;
-};
-
-// A new, empty folder beside the package's, removed again unless it is kept.
-class StagingFolder {
- public:
-  explicit StagingFolder(const fs::path& target) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".part-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~StagingFolder() {
-    std::error_code ignored;
-    if (!path_.empty() && !kept_) fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-  void Keep() { kept_ = true; }
-
- private:
-  fs::path path_;
-  bool kept_ = false;
-};
 
 std::string BmpBytes(const platform::Bitmap& picture) {
   const std::vector<std::uint8_t> bmp = platform::raster::BmpFile(platform::raster::PackedDib(picture));
