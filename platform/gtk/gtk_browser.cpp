@@ -126,16 +126,10 @@ GtkBrowser::GtkBrowser(Window& parent, Rect bounds) : bounds_(bounds) {
   if (native == nullptr) throw std::logic_error("a browser needs a created parent window");
   parentWidget_ = native->Widget();
   g_object_add_weak_pointer(G_OBJECT(parentWidget_), reinterpret_cast<gpointer*>(&parentWidget_));
-  // WebKit starts once the parent has been drawn, so that it never holds up a window's first showing.
-  g_signal_connect_data(parentWidget_, "draw", G_CALLBACK(OnParentDrawn), new std::weak_ptr<GtkBrowser*>(alive_),
-                        [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<GtkBrowser*>*>(data); },
-                        G_CONNECT_AFTER);
 }
 
 GtkBrowser::~GtkBrowser() {
-  alive_.reset();
   if (loadSource_ != 0) g_source_remove(loadSource_);
-  if (makeSource_ != 0) g_source_remove(makeSource_);
   Leave();
   if (view_ != nullptr) {
     if (!viewGone_) {
@@ -146,20 +140,6 @@ GtkBrowser::~GtkBrowser() {
   }
   if (parentWidget_ != nullptr)
     g_object_remove_weak_pointer(G_OBJECT(parentWidget_), reinterpret_cast<gpointer*>(&parentWidget_));
-}
-
-void GtkBrowser::OnParentDrawn(GtkWidget* widget, cairo_t*, gpointer alive) {
-  std::shared_ptr<GtkBrowser*> self = static_cast<std::weak_ptr<GtkBrowser*>*>(alive)->lock();
-  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(OnParentDrawn), alive);
-  if (self && (*self)->view_ == nullptr && (*self)->makeSource_ == 0)
-    (*self)->makeSource_ = g_idle_add_full(G_PRIORITY_LOW, MakeViewLater, *self, nullptr);
-}
-
-gboolean GtkBrowser::MakeViewLater(gpointer self) {
-  auto* browser = static_cast<GtkBrowser*>(self);
-  browser->makeSource_ = 0;
-  browser->EnsureView();
-  return G_SOURCE_REMOVE;
 }
 
 void GtkBrowser::EnsureView() {
@@ -179,8 +159,6 @@ void GtkBrowser::EnsureView() {
   g_signal_connect(view_, "destroy", G_CALLBACK(OnViewDestroyed), this);
   gtk_fixed_put(GTK_FIXED(parentWidget_), GTK_WIDGET(view_), bounds_.x, bounds_.y);
   gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(bounds_.width, 0), std::max(bounds_.height, 0));
-  // Its processes start now rather than with the first page.
-  webkit_web_view_load_uri(view_, "about:blank");
 }
 
 void GtkBrowser::OnViewDestroyed(GtkWidget*, gpointer self) { static_cast<GtkBrowser*>(self)->viewGone_ = true; }

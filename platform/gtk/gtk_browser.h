@@ -16,9 +16,9 @@ namespace platform::gtk {
 // widget, hidden while it shows no page.
 //
 // WebKit is slow to start (its first view and its processes take the better
-// part of a second), so the view is made only once the parent's window has
-// drawn its first frame, at low priority, or at once when a page is asked for
-// before that.
+// part of a second) and costs a hundred megabytes and more, so the view is made
+// when the first page is to be shown, never for a window's first showing; a run
+// whose maps stay blank (no position, no network) never starts it.
 //
 // Script calls: WebKit runs script asynchronously, but a caller wants to know
 // at once whether the page has the function it calls. So when a page has
@@ -49,8 +49,6 @@ class GtkBrowser final : public Browser {
   void Leave();
   void ListFunctions();
   void ShowView(bool shown);
-  static void OnParentDrawn(GtkWidget* widget, cairo_t*, gpointer alive);
-  static gboolean MakeViewLater(gpointer self);
   static gboolean LoadLater(gpointer self);
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static void OnViewDestroyed(GtkWidget*, gpointer self);
@@ -63,8 +61,6 @@ class GtkBrowser final : public Browser {
   std::string pendingPath_;
   std::uint64_t loads_ = 0;
   guint loadSource_ = 0;
-  guint makeSource_ = 0;
-  std::shared_ptr<GtkBrowser*> alive_ = std::make_shared<GtkBrowser*>(this);
 };
 
 }  // namespace platform::gtk

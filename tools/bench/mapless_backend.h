@@ -47,6 +47,23 @@ class MaplessBackend final : public platform::Backend {
                                               const std::vector<platform::FileFilter>& filters) override {
     return desktop_->ChooseFileToOpen(owner, filters);
   }
+  std::optional<std::string> ChooseFileToSave(platform::Window* owner,
+                                              const std::vector<platform::FileFilter>& filters) override {
+    return desktop_->ChooseFileToSave(owner, filters);
+  }
+  platform::PrintResult PrintOnePage(platform::Window* owner, const std::string& jobName,
+                                     const platform::DrawPrintPage& drawPage) override {
+    return desktop_->PrintOnePage(owner, jobName, drawPage);
+  }
+  std::unique_ptr<platform::Edit> CreateEdit(platform::Window& parent, platform::Rect bounds, int controlId,
+                                             platform::EditStyle style) override {
+    return desktop_->CreateEdit(parent, bounds, controlId, style);
+  }
+  std::unique_ptr<platform::DropDown> CreateDropDown(platform::Window& parent, platform::Rect bounds,
+                                                     int controlId) override {
+    return desktop_->CreateDropDown(parent, bounds, controlId);
+  }
+  std::vector<std::string> RemovableDriveRoots() override { return desktop_->RemovableDriveRoots(); }
   std::unique_ptr<platform::Browser> CreateBrowser(platform::Window& parent, platform::Rect bounds) override;
   platform::MapServiceAddress MapServiceLocation() override { return {"127.0.0.1:0", ""}; }
   std::string UserRuntimeFolder() override { return desktop_->UserRuntimeFolder(); }

@@ -1,7 +1,10 @@
 // zelvik-bench-playback: how fast the player's media graph shows a clip on the
-// real desktop, side by side with a bare playbin preroll of the same clip.
+// real desktop, side by side with a bare playbin preroll of the same clip; or,
+// with --versus-gst-play, what the whole player costs while it plays, beside
+// gst-play-1.0 on the same clips.
 //
 //   zelvik-bench-playback [CARD_DIR] [--rounds N] [--cpu-seconds S]
+//   zelvik-bench-playback --versus-gst-play [--rounds N] [--seconds S] [--fps F]
 //
 // Without CARD_DIR it makes a small demo card for the run. Runs under a display
 // (scripts/with-display). Reports medians and worst cases in milliseconds.
@@ -21,10 +24,13 @@
 #include "tools/bench/bare_preroll.h"
 #include "tools/bench/bench_clips.h"
 #include "tools/bench/playback_probe.h"
+#include "tools/bench/versus_gst_play.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: zelvik-bench-playback [CARD_DIR] [--rounds N] [--cpu-seconds S]\n";
+constexpr const char* kUsage =
+    "usage: zelvik-bench-playback [CARD_DIR] [--rounds N] [--cpu-seconds S]\n"
+    "       zelvik-bench-playback --versus-gst-play [--rounds N] [--seconds S] [--fps F]\n";
 constexpr double kFirstPictureGoalMs = 100.0;
 constexpr double kPrerollRatioGoal = 1.5;
 
@@ -64,7 +70,23 @@ int Usage() {
 
 }  // namespace
 
+int VersusMain(int argc, char** argv) {
+  bench::VersusOptions options;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if ((arg != "--rounds" && arg != "--seconds" && arg != "--fps") || i + 1 >= argc) return Usage();
+    const double value = std::atof(argv[++i]);
+    if (value <= 0) return Usage();
+    if (arg == "--rounds") options.rounds = static_cast<int>(value);
+    else if (arg == "--seconds") options.seconds = value;
+    else options.fps = static_cast<int>(value);
+  }
+  return bench::RunVersusGstPlay(options);
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--versus-gst-play") return VersusMain(argc, argv);
+  if (argc == 3 && std::string_view(argv[1]) == "--player-round") return bench::RunPlayerRound(argv[2]);
   std::string cardDir;
   int rounds = 9;
   double cpuSeconds = 4.0;

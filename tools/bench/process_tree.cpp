@@ -73,4 +73,6 @@ Memory ResidentMemory(const std::vector<pid_t>& processes) {
   return memory;
 }
 
+long PeakResidentKb(pid_t process) { return KbLine("/proc/" + std::to_string(process) + "/status", "VmHWM:"); }
+
 }  // namespace bench

@@ -18,4 +18,7 @@ struct Memory {
 };
 Memory ResidentMemory(const std::vector<pid_t>& processes);
 
+// The most memory a process has had resident so far (VmHWM), in kB.
+long PeakResidentKb(pid_t process);
+
 }  // namespace bench
