@@ -10,7 +10,10 @@
 namespace fs = std::filesystem;
 
 StagingFolder::StagingFolder(const fs::path& target) {
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".part-XXXXXX")).string();
+  std::string hidden = target.filename().string();
+  hidden.insert(0, 1, '.');
+  hidden += ".part-XXXXXX";
+  std::string pattern = (target.parent_path() / hidden).string();
   if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 
