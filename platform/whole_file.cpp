@@ -1,8 +1,6 @@
 #include "platform/whole_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <glib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,25 +10,15 @@
 namespace platform {
 
 std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
-  // Without O_NONBLOCK, opening a FIFO would wait for a reader forever.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return "not a regular file";
-  }
-  int error = 0;
-  for (std::string_view rest = bytes; !rest.empty() && error == 0;) {
-    const ssize_t written = ::write(fd, rest.data(), rest.size());
-    if (written < 0 && errno != EINTR) error = errno;
-    if (written > 0) rest.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) return {};
-  ::unlink(path.c_str());
-  return std::strerror(error);
+  GError* failure = nullptr;
+  if (g_file_set_contents_full(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
+                               static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
+                                                                  G_FILE_SET_CONTENTS_DURABLE),
+                               0666, &failure))
+    return {};
+  std::string error = failure != nullptr ? failure->message : "cannot be written";
+  g_clear_error(&failure);
+  return error;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, std::string& error) {

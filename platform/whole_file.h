@@ -7,10 +7,10 @@
 
 namespace platform {
 
-// Writes `bytes` as a regular file at `path`, replacing one that is there. Every
-// write is checked and the data are on the disk before the file counts as
-// written; a file left half written is removed. Empty when written, else the
-// reason.
+// Writes `bytes` as a regular file at `path`, replacing one that is there as a
+// whole: the bytes go to a new file beside it, on the disk before it takes the
+// name, so a failure leaves the old file as it was. Empty when written, else the
+// reason (naming the file).
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // The whole regular file at `path`, when it holds at most `limit` bytes;
