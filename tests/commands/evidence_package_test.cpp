@@ -163,5 +163,15 @@ TEST_F(EvidencePackageTest, AFolderThatIsNotEmptyIsLeftAlone) {
   EXPECT_EQ(std::distance(fs::directory_iterator(taken), fs::directory_iterator()), 1);
 }
 
+TEST_F(EvidencePackageTest, AMomentPastTheClipsEndMakesNoPackage) {
+  const fs::path folder = Root() / "too-late";
+  const ProgramRun run = RunPlayer({"evidence", ClipPath(Clip()).string(), "--at", "24", "-o", folder.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the clip is 24 seconds long"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(folder));
+  for (const fs::directory_entry& entry : fs::directory_iterator(Root()))
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
 }  // namespace
 }  // namespace commands
