@@ -15,30 +15,39 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 # One run at a time on this machine: the package is installed system-wide.
-exec 9>/run/lock/zelvik-player-package-test.lock
+exec 9>/tmp/zelvik-player-package-test.lock
 flock 9
+
+# What this run must undo, kept where a run that was killed before its end
+# leaves it for the next: the package it installed, and the config.sys that the
+# player, run as root, writes beside itself into /usr/bin.
+state=/var/tmp/zelvik-player-package-test
+undo() {
+  if [ -f "$state/config-made" ]; then rm -f /usr/bin/config.sys; fi
+  if [ -f "$state/installed" ]; then dpkg -r zelvik-player >/dev/null || echo "FAIL: dpkg -r zelvik-player"; fi
+  rm -rf "$state"
+}
+undo
 
 work=$(mktemp -d)
 player=""
-config_made=""
-installed=""
 cleanup() {
   if [ -n "$player" ]; then kill "$player" 2>/dev/null || true; wait "$player" 2>/dev/null || true; fi
-  # Run as root, the player writes its config.sys beside itself, into /usr/bin.
-  if [ -n "$config_made" ]; then rm -f /usr/bin/config.sys; fi
-  if [ -n "$installed" ]; then dpkg -r zelvik-player >/dev/null || echo "FAIL: dpkg -r zelvik-player"; fi
+  undo
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 fail() {
   echo "FAIL: $*"
-  [ -f "$work/player.log" ] && { echo "the player said:"; cat "$work/player.log"; }
+  if [ -f "$work/player.log" ]; then echo "the player said:"; cat "$work/player.log"; fi
   exit 1
 }
 
-[ -e /usr/bin/config.sys ] || config_made=yes
+mkdir -p "$state"
+[ -e /usr/bin/config.sys ] || touch "$state/config-made"
+touch "$state/installed"
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i $deb"; }
-installed=yes
 [ "$(command -v zelvik-player)" = /usr/bin/zelvik-player ] || fail "zelvik-player on the PATH is '$(command -v zelvik-player)'"
 
 ASAN_OPTIONS=detect_leaks=0 "$make_card" "$work/card" --clips 2 --seconds 5 --fps 5 --jobs 2 >/dev/null
