@@ -36,7 +36,7 @@ for file in usr/bin/zelvik-player "usr/share/applications/$id.desktop" "usr/shar
 done
 
 # The packages depended on, one name a line (versions and alternatives aside).
-depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
+depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
 echo "Depends: $(tr '\n' ' ' <<<"$depends")"
 # Fails unless the file is installed by a package of the Depends line.
 from_depends() {

@@ -51,7 +51,8 @@ dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i $
 [ "$(command -v zelvik-player)" = /usr/bin/zelvik-player ] || fail "zelvik-player on the PATH is '$(command -v zelvik-player)'"
 
 ASAN_OPTIONS=detect_leaks=0 "$make_card" "$work/card" --clips 2 --seconds 5 --fps 5 --jobs 2 >/dev/null
-clip=$(ls "$work"/card/DCIM/00000/*.avi | head -n 1)
+clips=("$work"/card/DCIM/00000/*.avi)
+clip=${clips[0]}
 
 # The player's settings and pages stay in the test's folders; its map draws from
 # the card's offline tiles and never goes online.
