@@ -3,7 +3,8 @@
 # it unless every package it depends on is there; runs the installed player from
 # the PATH on a clip of a small card under the display, until its main window
 # shows with the window class its desktop entry names and its map draws the
-# marker (Leaflet read from the system's copy); then removes the package.
+# marker (Leaflet read from the system's copy); when the player knows
+# --version, that it names the package's version; then removes the package.
 # Needs root: it skips without (status 77).
 # Usage: deb_install_test.sh DEB MAKE_CARD
 set -euo pipefail
@@ -51,6 +52,12 @@ dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i $
 [ "$(command -v zelvik-player)" = /usr/bin/zelvik-player ] || fail "zelvik-player on the PATH is '$(command -v zelvik-player)'"
 
 ASAN_OPTIONS=detect_leaks=0 "$make_card" "$work/card" --clips 2 --seconds 5 --fps 5 --jobs 2 >/dev/null
+# A player that knows --version must name the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+if timeout 20 zelvik-player --version >"$work/version.txt" 2>&1; then
+  grep -qF "$version" "$work/version.txt" || fail "zelvik-player --version says '$(cat "$work/version.txt")', not $version"
+fi
+
 clips=("$work"/card/DCIM/00000/*.avi)
 clip=${clips[0]}
 
