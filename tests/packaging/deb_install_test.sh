@@ -51,13 +51,13 @@ touch "$state/installed"
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i $deb"; }
 [ "$(command -v zelvik-player)" = /usr/bin/zelvik-player ] || fail "zelvik-player on the PATH is '$(command -v zelvik-player)'"
 
-ASAN_OPTIONS=detect_leaks=0 "$make_card" "$work/card" --clips 2 --seconds 5 --fps 5 --jobs 2 >/dev/null
 # A player that knows --version must name the package's version.
 version=$(dpkg-deb -f "$deb" Version)
 if timeout 20 zelvik-player --version >"$work/version.txt" 2>&1; then
   grep -qF "$version" "$work/version.txt" || fail "zelvik-player --version says '$(cat "$work/version.txt")', not $version"
 fi
 
+ASAN_OPTIONS=detect_leaks=0 "$make_card" "$work/card" --clips 2 --seconds 5 --fps 5 --jobs 2 >/dev/null
 clips=("$work"/card/DCIM/00000/*.avi)
 clip=${clips[0]}
 
