@@ -1,15 +1,15 @@
-// The program's icon (48 x 48): the lens of a dash camera on a graphite key.
+// The program's icon: the lens of a dash camera on a graphite key. The window's
+// icon is the 48 x 48 bitmap; the desktop's icons are the same drawing at other scales.
 #include <cmath>
 
+#include "res/generator/app_icon.h"
 #include "res/generator/catalogue.h"
 #include "res/generator/paint.h"
 #include "res/generator/palette.h"
 
 namespace art {
 
-void AddAppIcon(Catalogue& out) {
-  Canvas canvas(48, 48);
-  cairo_t* cr = canvas.cr();
+void PaintAppIcon(cairo_t* cr) {
   FillGradient(cr, {1, 1, 46, 46}, 10, colour::kFaceTop, colour::kDesk);
   Outline(cr, {1, 1, 46, 46}, 10, colour::kAccentDim);
   const double cx = 24, cy = 25;
@@ -40,6 +40,11 @@ void AddAppIcon(Catalogue& out) {
   cairo_arc(cr, 40, 8, 2.6, 0, 2 * M_PI);
   SetColour(cr, Hex(0xFF3B30));
   cairo_fill(cr);
+}
+
+void AddAppIcon(Catalogue& out) {
+  Canvas canvas(kAppIconUnits, kAppIconUnits);
+  PaintAppIcon(canvas.cr());
   out.Add(128, canvas.Opaque(colour::kDesk));
 }
 

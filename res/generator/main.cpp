@@ -1,5 +1,6 @@
 // Draws every numbered bitmap of the player and packs them into one blob, which the
-// build embeds in the program. With --png it also writes each bitmap as <id>.png.
+// build embeds in the program. With --png it also writes each bitmap as <id>.png;
+// with --icons it writes the program's icon for the desktop as an icon theme tree.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "res/blob_format.h"
 #include "res/generator/catalogue.h"
+#include "res/generator/desktop_icons.h"
 
 namespace {
 
@@ -65,16 +67,29 @@ void WritePngs(const art::Catalogue& catalogue, const std::filesystem::path& fol
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path blob, pngs;
+  constexpr const char* kUsage = "usage: zelvik_artgen [--blob FILE] [--png DIR] [--icons DIR --icon-name NAME]";
+  std::filesystem::path blob, pngs, icons;
+  std::string iconName;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if ((arg == "--blob" || arg == "--png") && i + 1 < argc) {
-      (arg == "--blob" ? blob : pngs) = argv[++i];
+    if (i + 1 >= argc) Fail(kUsage);
+    if (arg == "--blob") {
+      blob = argv[++i];
+    } else if (arg == "--png") {
+      pngs = argv[++i];
+    } else if (arg == "--icons") {
+      icons = argv[++i];
+    } else if (arg == "--icon-name") {
+      iconName = argv[++i];
     } else {
-      Fail("usage: zelvik_artgen [--blob FILE] [--png DIR]");
+      Fail(kUsage);
     }
   }
-  if (blob.empty() && pngs.empty()) Fail("usage: zelvik_artgen [--blob FILE] [--png DIR]");
+  if ((blob.empty() && pngs.empty() && icons.empty()) || icons.empty() != iconName.empty()) Fail(kUsage);
+  if (!icons.empty()) {
+    if (std::string problem = art::WriteDesktopIcons(icons, iconName); !problem.empty()) Fail(problem);
+    if (blob.empty() && pngs.empty()) return 0;
+  }
 
   art::Catalogue catalogue;
   art::AddAppIcon(catalogue);

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the player's Debian package from a release build of its own (kept in
+# WORK_DIR, so a second run only rebuilds what changed) and checks it: its name
+# and version, the files it installs, and that whatever the player loads by name
+# at run time (GStreamer elements, Leaflet, TLS for the tile server, fonts)
+# comes from a package it depends on.
+# Usage: deb_build_test.sh SOURCE_DIR WORK_DIR APP_ID VERSION
+set -euo pipefail
+src=$1
+work=$2
+id=$3
+version=$4
+
+build=$work/release
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELVIK_TESTS=OFF -DZELVIK_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zelvik-player desktop_icons >/dev/null
+rm -f "$build"/zelvik-player_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(echo "$build"/zelvik-player_*.deb)
+[ -f "$deb" ] || { echo "FAIL: cpack made no zelvik-player package"; exit 1; }
+ln -sf "$deb" "$work/zelvik-player.deb"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+[ "$(dpkg-deb -f "$deb" Package)" = zelvik-player ] || fail "the package is named $(dpkg-deb -f "$deb" Package)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in usr/bin/zelvik-player "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
+  "usr/share/icons/hicolor/48x48/apps/$id.png" "usr/share/icons/hicolor/scalable/apps/$id.svg"; do
+  grep -qx "./$file" <<<"$contents" || fail "the package does not install /$file"
+done
+
+# The packages depended on, one name a line (versions and alternatives aside).
+depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
+echo "Depends: $(tr '\n' ' ' <<<"$depends")"
+# Fails unless the file is installed by a package of the Depends line.
+from_depends() {
+  local what=$1 file=$2 owner
+  owner=$(dpkg -S "$file" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+  if [ -z "$owner" ]; then
+    fail "$what: no package on this machine installs $file"
+  elif ! grep -qx "$owner" <<<"$depends"; then
+    fail "$what comes from $owner ($file), which the package does not depend on"
+  fi
+}
+
+# The elements the player builds its graphs from, and those that play the
+# cameras' MJPEG and H.264 or H.265 clips in AVI, MOV or MP4.
+for element in playbin typefind appsink videoconvert videoscale audioconvert audioresample volume fakesink \
+  autoaudiosink avidemux qtdemux jpegdec h264parse h265parse avdec_h264 avdec_h265; do
+  plugin=$(gst-inspect-1.0 "$element" 2>/dev/null | sed -n 's/^ *Filename *//p')
+  if [ -z "$plugin" ]; then
+    fail "GStreamer has no element $element on this machine"
+  else
+    from_depends "the element $element" "$(readlink -f "$plugin")"
+  fi
+done
+from_depends "Leaflet" /usr/share/javascript/leaflet/leaflet.js
+from_depends "TLS for the tile server" "/usr/lib/$(gcc -print-multiarch)/gio/modules/libgiognutls.so"
+for family in "Times New Roman" "DejaVu Sans"; do
+  from_depends "the font $family" "$(readlink -f "$(fc-match -f '%{file}' "$family")")"
+done
+
+[ "$failures" -eq 0 ] && echo "$deb is whole"
+exit $((failures > 0))
