@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The full path of the camera's config.sys: beside the program, on the card.
 extern std::string configPath;
@@ -17,5 +18,8 @@ std::string DeriveConfigPath(const std::string& programPath);
 // card it was given, the folder above DCIM of `startArgument`; without such a
 // card it stays beside the program, where the load then fails.
 std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument,
-                             const std::function<bool(const std::string&)>& mayWriteFolder);
+                             const std::function<bool(const std::string&)>& mayWriteFolder,
+                             const std::vector<std::string>& removableDrives);
+// The same, asking the system whether a folder may be written and which
+// removable drives are mounted.
 std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument);

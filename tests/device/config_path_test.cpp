@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,33 @@ TEST(ConfigPath, AnInstalledPlayerTakesTheCardsConfig) {
            Case{bin + "/zelvik-player", (scratch.Path() / "home").string(), bin + "/config.sys"},
            Case{bin + "/zelvik-player", "", bin + "/config.sys"},
        }) {
-    EXPECT_EQ(ChooseConfigPath(c.program, c.start, mayWrite), c.expected) << c.program << " " << c.start;
+    EXPECT_EQ(ChooseConfigPath(c.program, c.start, mayWrite, {}), c.expected) << c.program << " " << c.start;
+  }
+}
+
+// Started from the desktop's menu, with no card named, an installed player takes
+// the config.sys of a card in a reader: a removable drive with DCIM at its root.
+TEST(ConfigPath, AnInstalledPlayerStartedAloneTakesTheInsertedCardsConfig) {
+  const ScratchDir scratch;
+  const std::string bin = (scratch.Path() / "usr" / "bin").string();
+  const std::string stick = (scratch.Path() / "media" / "STICK").string();  // a drive without DCIM
+  const std::string card = (scratch.Path() / "media" / "E").string();
+  for (const std::string& folder : {bin, stick + "/photos", card + "/DCIM/00000"}) std::filesystem::create_directories(folder);
+  auto mayWrite = [&](const std::string& folder) { return folder != bin; };
+
+  struct Case {
+    std::string start;
+    std::vector<std::string> drives;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{"", {stick, card}, card + "/config.sys"},
+           Case{"", {stick}, bin + "/config.sys"},
+           Case{"", {card + "/DCIM"}, bin + "/config.sys"},
+           Case{"", {}, bin + "/config.sys"},
+           Case{card + "/DCIM/00000", {stick}, card + "/config.sys"},
+       }) {
+    EXPECT_EQ(ChooseConfigPath(bin + "/zelvik-player", c.start, mayWrite, c.drives), c.expected) << c.start;
   }
 }
 
