@@ -1,7 +1,8 @@
 #include "app/zelvik_player_app.h"
 
-#include "device/config_path.h"
 #include "app/zelvik_player_dlg.h"
+#include "device/config_choice.h"
+#include "device/config_path.h"
 #include "platform/system_info.h"
 
 CZelvikPlayerApp theApp;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 // The full path of the camera's config.sys: beside the program, on the card.
 extern std::string configPath;
@@ -10,16 +8,3 @@ extern std::string configPath;
 // The program's folder (everything before the last '/'; empty when there is
 // none, or when the only one is the first character) followed by "/config.sys".
 std::string DeriveConfigPath(const std::string& programPath);
-
-// Where the player keeps the camera's settings. Beside the program, as the
-// player shipped on the card has it, whenever a config.sys is there or may be
-// made there. A player that cannot make one beside itself (an installed player:
-// its folder is not the user's to write) takes the config.sys at the root of the
-// card it was given, the folder above DCIM of `startArgument`; without such a
-// card it stays beside the program, where the load then fails.
-std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument,
-                             const std::function<bool(const std::string&)>& mayWriteFolder,
-                             const std::vector<std::string>& removableDrives);
-// The same, asking the system whether a folder may be written and which
-// removable drives are mounted.
-std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,11 +57,16 @@ bool ReadDeviceConfigFile(DeviceConfig& record) {
   std::memset(&record, 0, sizeof record);
   platform::UniqueFile file = platform::OpenRegularFileForReading(configPath);
   if (!file) return false;
-  DeviceConfig read{};
-  std::size_t count = std::fread(&read, 1, sizeof read, file.get());
-  if (count < sizeof read && std::ferror(file.get())) return false;
-  std::memcpy(&record, &read, count);
+  std::uint8_t bytes[sizeof(DeviceConfig)];
+  std::size_t count = std::fread(bytes, 1, sizeof bytes, file.get());
+  if (count < sizeof bytes && std::ferror(file.get())) return false;
+  ReadDeviceConfig(std::span(bytes).first(count), record);
   return true;
+}
+
+void ReadDeviceConfig(std::span<const std::uint8_t> bytes, DeviceConfig& record) {
+  std::memset(&record, 0, sizeof record);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), sizeof record), reinterpret_cast<std::uint8_t*>(&record));
 }
 
 int LoadDeviceConfig() {

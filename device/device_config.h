@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ void SetDeviceConfigDefaults(DeviceConfig& record);
 // file leaves the rest zero). False when the file cannot be opened or read, or
 // is no regular file (a folder, a FIFO, a device); the record is then all zero.
 bool ReadDeviceConfigFile(DeviceConfig& record);
+
+// The same from the file's bytes: the record zeroed, then its first bytes (up to
+// 80) from `bytes`.
+void ReadDeviceConfig(std::span<const std::uint8_t> bytes, DeviceConfig& record);
 
 // Brings deviceConfig up to date with config.sys, creating the file with the
 // defaults when there is none. Returns 1 when deviceConfig holds the file's

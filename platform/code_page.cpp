@@ -1,6 +1,7 @@
 #include "platform/code_page.h"
 
 #include <climits>
+#include <cstdint>
 #include <cwchar>
 
 namespace platform {
@@ -50,8 +51,10 @@ std::u16string FromCodePage(std::string_view bytes) {
   while (i < bytes.size()) {
     wchar_t c = 0;
     std::size_t n = std::mbrtowc(&c, bytes.data() + i, bytes.size() - i, &state);
-    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
-      // A byte that starts no character, or a character cut short at the end.
+    const bool unicode = static_cast<std::uint32_t>(c) <= 0x10FFFF;
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2) || !unicode) {
+      // A byte that starts no character, a character cut short at the end, or
+      // a code point past Unicode's last, which the C library reads too.
       state = {};
       points += kReplacement;
       ++i;

@@ -91,17 +91,22 @@ std::string DataFilePathFor(const std::string& clipPath) {
 }
 
 void LoadRecordingData(const std::string& dataPath) {
+  platform::UniqueFile file = platform::OpenRegularFileForReading(dataPath);
+  if (!file) {
+    RecordingTrack.gpsCount = 0;
+    RecordingTrack.gsensorCount = 0;
+    RecordingTrack.loaded = 0;
+    return;
+  }
+  LoadRecordingDataFrom(file.get());
+}
+
+void LoadRecordingDataFrom(std::FILE* data) {
   RecordingTables& track = RecordingTrack;
   track.gpsCount = 0;
   track.gsensorCount = 0;
 
-  platform::UniqueFile file = platform::OpenRegularFileForReading(dataPath);
-  if (!file) {
-    track.loaded = 0;
-    return;
-  }
-
-  DataLineReader lines(file.get());
+  DataLineReader lines(data);
   std::string buffer;
   // Lines past the tables' capacities are never used, so reading stops once both are full.
   while ((track.gpsCount < kGpsCapacity || track.gsensorCount < kGSensorCapacity) && lines.Next(buffer)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // The companion data file of a clip: one GPS line per second and one G-sensor
@@ -53,3 +54,8 @@ std::string DataFilePathFor(const std::string& clipPath);
 // no regular file) leaves `loaded` 0, both counts 0 and the entries as they were.
 // A line too long to be a data line is skipped.
 void LoadRecordingData(const std::string& dataPath);
+
+// The same from an open stream of the data file's bytes (a file, or bytes in
+// memory through fmemopen), read to its end or until both tables are full; the
+// load counts as one that could open its data file.
+void LoadRecordingDataFrom(std::FILE* data);

@@ -10,17 +10,19 @@ constexpr std::size_t kHeaderBytes = 12;
 }
 
 void ReadRecordingKindsFile(const std::string& path, std::span<std::uint8_t, kRecordingKindEntries> kinds) {
-  std::fill(kinds.begin(), kinds.end(), std::uint8_t{0});
-
-  platform::UniqueFile file = platform::OpenRegularFileForReading(path);
-  if (!file) return;
-
   // Words past the 3000th are never used, so the read stops there.
-  std::vector<unsigned char> bytes(kHeaderBytes + 2 * kRecordingKindEntries);
-  const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  if (size <= kHeaderBytes) return;
+  std::vector<std::uint8_t> bytes(kHeaderBytes + 2 * kRecordingKindEntries);
+  std::size_t size = 0;
+  if (platform::UniqueFile file = platform::OpenRegularFileForReading(path))
+    size = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  ReadRecordingKinds(std::span(bytes).first(size), kinds);
+}
 
-  const std::size_t count = std::min((size - kHeaderBytes) / 2, kRecordingKindEntries);
+void ReadRecordingKinds(std::span<const std::uint8_t> bytes, std::span<std::uint8_t, kRecordingKindEntries> kinds) {
+  std::fill(kinds.begin(), kinds.end(), std::uint8_t{0});
+  if (bytes.size() <= kHeaderBytes) return;
+
+  const std::size_t count = std::min((bytes.size() - kHeaderBytes) / 2, kRecordingKindEntries);
   for (std::size_t k = 0; k < count; ++k) {
     const unsigned word = bytes[kHeaderBytes + 2 * k] | (bytes[kHeaderBytes + 2 * k + 1] << 8);
     kinds[k] = static_cast<std::uint8_t>(word >> 14);

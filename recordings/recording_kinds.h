@@ -15,3 +15,7 @@ inline constexpr std::size_t kRecordingKindEntries = 3000;
 // the file holds, at most 3000. A missing or empty file, or one that is no
 // regular file, leaves them all zero.
 void ReadRecordingKindsFile(const std::string& path, std::span<std::uint8_t, kRecordingKindEntries> kinds);
+
+// The same from the file's bytes: all zero first, then one entry per whole word
+// after the header, at most 3000.
+void ReadRecordingKinds(std::span<const std::uint8_t> bytes, std::span<std::uint8_t, kRecordingKindEntries> kinds);

@@ -35,7 +35,7 @@ fi
 # Every folder of the program has a level.
 for dir in */; do
   dir=${dir%/}
-  case "$dir" in platform|res|tools|tests|scripts|build*|card) continue ;; esac
+  case "$dir" in platform|res|tools|tests|scripts|fuzz|build*|card) continue ;; esac
   if compgen -G "$dir/*.cpp" >/dev/null || compgen -G "$dir/*.h" >/dev/null; then
     [ -n "${level[$dir]+x}" ] || { echo "the folder $dir/ has no level in tests/layering.sh"; status=1; }
   fi

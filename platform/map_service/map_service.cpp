@@ -7,14 +7,13 @@
 #include "platform/map_service/access_key.h"
 #include "platform/map_service/map_script.h"
 #include "platform/map_service/mbtiles.h"
+#include "platform/map_service/request_route.h"
 #include "platform/map_service/tile_cache.h"
 #include "platform/map_service/tile_fetcher.h"
 #include "platform/map_service/tile_images.h"
 
 namespace map_service {
 namespace {
-
-constexpr std::string_view kTilesPrefix = "/tiles/";
 
 void Respond(SoupServerMessage* message, guint status, std::string_view contentType = {}, std::string_view body = {}) {
   soup_server_message_set_status(message, status, nullptr);
@@ -151,21 +150,17 @@ std::string MapService::TileUrlTemplate() const {
 void MapService::OnRequest(SoupServer*, SoupServerMessage* message, const char* path, GHashTable* query, void* self) {
   auto& service = *static_cast<MapService*>(self);
   const char* key = query ? static_cast<const char*>(g_hash_table_lookup(query, "key")) : nullptr;
-  if (!key || !KeysMatch(key, service.key_)) return Respond(message, SOUP_STATUS_FORBIDDEN);
-
-  const std::string_view method = soup_server_message_get_method(message);
-  if (method != SOUP_METHOD_GET && method != SOUP_METHOD_HEAD) return Respond(message, SOUP_STATUS_METHOD_NOT_ALLOWED);
-
-  const std::string_view route = path;
-  if (route == "/maps") {
-    // The script carries the key: keep it out of the browser's disk cache.
-    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
-    return Respond(message, SOUP_STATUS_OK, "text/javascript; charset=utf-8", service.script_);
+  const RequestRoute route = RouteRequest(soup_server_message_get_method(message), path, key, service.key_);
+  switch (route.answer) {
+    case RequestRoute::Answer::Forbidden: return Respond(message, SOUP_STATUS_FORBIDDEN);
+    case RequestRoute::Answer::MethodNotAllowed: return Respond(message, SOUP_STATUS_METHOD_NOT_ALLOWED);
+    case RequestRoute::Answer::Script:
+      // The script carries the key: keep it out of the browser's disk cache.
+      soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
+      return Respond(message, SOUP_STATUS_OK, "text/javascript; charset=utf-8", service.script_);
+    case RequestRoute::Answer::Tile: return service.ServeTile(message, route.tile);
+    case RequestRoute::Answer::NotFound: return Respond(message, SOUP_STATUS_NOT_FOUND);
   }
-  if (route.starts_with(kTilesPrefix)) {
-    if (const auto tile = ParseTileName(route.substr(kTilesPrefix.size()))) return service.ServeTile(message, *tile);
-  }
-  Respond(message, SOUP_STATUS_NOT_FOUND);
 }
 
 void MapService::ServeTile(SoupServerMessage* message, const TileAddress& tile) {

@@ -1,5 +1,6 @@
 #include "platform/raster/packed_dib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -66,7 +67,9 @@ std::optional<PackedDibLayout> ReadPackedDibLayout(std::span<const std::uint8_t>
   if (layout.pixelOffset > dib.size()) return std::nullopt;
   layout.rowBytes = (static_cast<std::size_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
   const std::size_t rows = static_cast<std::size_t>(layout.height > 0 ? layout.height : -layout.height);
-  layout.imageBytes = imageBytes != 0 || layout.compression != kUncompressed ? imageBytes : layout.rowBytes * rows;
+  // An uncompressed picture's rows are there whatever its header says of their size.
+  layout.imageBytes = layout.compression != kUncompressed ? imageBytes
+                                                          : std::max<std::size_t>(imageBytes, layout.rowBytes * rows);
   return layout;
 }
 

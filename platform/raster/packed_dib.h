@@ -23,7 +23,7 @@ struct PackedDibLayout {
   std::size_t headerBytes = 0;
   std::size_t colourTableEntries = 0;
   std::size_t pixelOffset = 0;  // header and colour table
-  std::size_t imageBytes = 0;   // the header's image size; worked out when it says 0
+  std::size_t imageBytes = 0;   // the header's image size; at least the rows' when uncompressed
   std::size_t rowBytes = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "device/card_time_zone.h"
+#include "device/config_choice.h"
 #include "device/config_path.h"
 
 #include <filesystem>

@@ -50,6 +50,9 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
   fs::create_directories(dir_);
   std::ostringstream report;
   if (std::string error = card::MakeCard(dir_.string(), options, 2, report); !error.empty()) return error;
+  if (prepare_) {
+    if (std::string error = prepare_(dir_); !error.empty()) return error;
+  }
   fs::copy_file(ZELVIK_PLAYER, dir_ / "zelvik-player");
   fs::permissions(dir_ / "zelvik-player", fs::perms::owner_exec, fs::perm_options::add);
   for (const auto& entry : fs::directory_iterator(dir_ / "DCIM" / "00000"))
@@ -70,13 +73,17 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
                                                                  {"XDG_RUNTIME_DIR", dir_ / "user" / "run"}};
   fs::create_directories(dir_ / "user" / "config" / "zelvik-player");
   std::ofstream(dir_ / "user" / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\ncache-size-mb=0\n";
+  auto given = [&](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    for (const auto& [folder, path] : folders)
+      if (name == folder + "=") return true;
+    for (const std::string& added : environment)
+      if (added.starts_with(name)) return true;
+    return false;
+  };
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    bool replaced = false;
-    for (const auto& [name, path] : folders) replaced = replaced || entry.starts_with(name + "=");
-    if (!replaced) env.push_back(entry);
-  }
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!given(*e)) env.emplace_back(*e);
   for (const auto& [name, path] : folders) {
     fs::create_directories(path);
     env.push_back(name + "=" + path.string());

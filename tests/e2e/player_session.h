@@ -7,8 +7,10 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -21,9 +23,14 @@ namespace e2e {
 class PlayerSession {
  public:
   // Empty on success, otherwise what went wrong. `environment` adds
-  // "NAME=value" entries to the player's environment.
+  // "NAME=value" entries to the player's environment, in place of any of the
+  // same name.
   std::string Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {},
                     const std::vector<std::string>& environment = {});
+  // Changes the card once it is made, before the player starts; returns what went wrong, if anything.
+  void PrepareCard(std::function<std::string(const std::filesystem::path& card)> prepare) {
+    prepare_ = std::move(prepare);
+  }
   // Closes the player with its close button; false when it did not end (it is killed then).
   bool Close();
   ~PlayerSession();
@@ -35,6 +42,8 @@ class PlayerSession {
   const std::filesystem::path& Card() const { return dir_; }
   // The clips of the first folder, in the list's order.
   const std::vector<std::string>& Clips() const { return clips_; }
+  // The player's process, 0 when none runs.
+  pid_t Pid() const { return player_; }
   // What the player has written to its standard error so far (the answers of
   // its choosers and message boxes among it: "message box: TEXT").
   std::string ErrorOutput() const;
@@ -52,6 +61,7 @@ class PlayerSession {
   x_screen::Display screen_;
   std::filesystem::path dir_;
   std::vector<std::string> clips_;
+  std::function<std::string(const std::filesystem::path&)> prepare_;
   pid_t player_ = 0;
   platform::Point origin_{};
 };

@@ -35,6 +35,11 @@ TEST_F(CodePageTest, InAUtf8LocaleEveryCharacterRoundTrips) {
   EXPECT_EQ(platform::FromCodePage(bytes), text);
   // A character cut short at the end of the bytes does not decode.
   EXPECT_EQ(platform::FromCodePage("A\xEA\xB9"), u"A\uFFFD\uFFFD");
+  // The C library also reads the old five-byte form and code points beyond
+  // U+10FFFF, which are no characters: each byte is one U+FFFD, so that the
+  // text never holds units that stand for something else.
+  EXPECT_EQ(platform::FromCodePage("\xF9\x95\x95\x87\x95!"), std::u16string(5, u'\uFFFD') + u"!");
+  EXPECT_EQ(platform::FromCodePage("\xF4\x90\x80\x80"), std::u16string(4, u'\uFFFD'));
 }
 
 }  // namespace

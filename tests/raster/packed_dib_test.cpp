@@ -130,6 +130,14 @@ TEST(PackedDib, ABmpFileIsTheDibBehindAFileHeader) {
   EXPECT_EQ(Le32(BmpFile(eight), 10), 14u + 40u + 1024u);
   eight.pop_back();
   EXPECT_TRUE(BmpFile(eight).empty()) << "the image bytes cut short";
+
+  // An uncompressed picture's header that gives too small an image size: the
+  // file still holds every row, or there is none.
+  std::vector<std::uint8_t> small = Header(40, 3, 2, 24, 24);
+  Put32(small, 20, 3);
+  EXPECT_EQ(BmpFile(small).size(), 14u + 40u + 24u);
+  small.pop_back();
+  EXPECT_TRUE(BmpFile(small).empty());
 }
 
 }  // namespace

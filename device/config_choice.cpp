@@ -1,0 +1,42 @@
+#include "device/config_choice.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "device/config_path.h"
+#include "platform/drives.h"
+#include "platform/folder_access.h"
+#include "recordings/card_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool MayExist(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  return ec ? ec != std::errc::no_such_file_or_directory : fs::exists(status);
+}
+
+}  // namespace
+
+std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument,
+                             const std::function<bool(const std::string&)>& mayWriteFolder,
+                             const std::vector<std::string>& removableDrives) {
+  const std::string beside = DeriveConfigPath(programPath);
+  if (MayExist(beside)) return beside;
+  const fs::path folder = fs::path(beside).parent_path();
+  if (mayWriteFolder(folder.string())) return beside;
+  if (const std::optional<std::string> card = CardRootOf(startArgument)) return (fs::path(*card) / "config.sys").string();
+  // Started without a card (from the desktop's menu): the camera's card in a reader.
+  for (const std::string& drive : removableDrives) {
+    std::error_code ignored;
+    const std::optional<std::string> card = CardRootOf(drive);
+    if (card && fs::equivalent(*card, drive, ignored)) return (fs::path(*card) / "config.sys").string();
+  }
+  return beside;
+}
+
+std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument) {
+  return ChooseConfigPath(programPath, startArgument, platform::MayWriteFolder, platform::RemovableDriveRoots());
+}
