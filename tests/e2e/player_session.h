@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,19 @@ class PlayerSession {
   // "NAME=value" entries to the player's environment.
   std::string Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {},
                     const std::vector<std::string>& environment = {});
+  // Start in two steps: the card made (and changed by `layOut`, if given, before
+  // the player sees it) and the player started; then its main window found.
+  std::string Launch(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {},
+                     const std::vector<std::string>& environment = {},
+                     const std::function<void(const std::filesystem::path& card)>& layOut = {});
+  std::string WaitForMainWindow();
   // Closes the player with its close button; false when it did not end (it is killed then).
   bool Close();
+  // Waits up to `timeoutMs` for the player to end by itself.
+  bool WaitForExit(int timeoutMs);
+  // How the player ended (a wait status), once it has; what it wrote to its
+  // standard error says more (a sanitizer's report among it).
+  std::optional<int> ExitStatus() const { return exitStatus_; }
   ~PlayerSession();
 
   // Where the card of a session of this process is made.
@@ -53,6 +65,7 @@ class PlayerSession {
   std::filesystem::path dir_;
   std::vector<std::string> clips_;
   pid_t player_ = 0;
+  std::optional<int> exitStatus_;
   platform::Point origin_{};
 };
 
