@@ -99,7 +99,7 @@ class HostileClipsEndToEnd : public ::testing::Test {
 
 // The list, in path order: the card's three 3-second clips, then a truncated
 // clip, random bytes, an empty file, an H.264 clip of another size, a clip of
-// less than a second, and last an 8-second clip whose name has spaces and
+// less than a second, a clip with random bytes over its middle, and last an 8-second clip whose name has spaces and
 // Hangul. Played from the first row, the player plays or skips each in turn,
 // reaches the last clip (its pictures name seconds past 4, which no other has)
 // and comes round to the first again.
@@ -120,6 +120,11 @@ TEST_F(HostileClipsEndToEnd, BrokenAndOddClipsArePlayedOrSkippedAndTheListComesR
                                640, 360),
               "");
     ASSERT_EQ(ShortClip(folder / "NOR_0014_20261210_090400.avi", 4), "");
+    const fs::path damaged = folder / "NOR_0015_20261210_090500.avi";
+    fs::copy_file(folder / "NOR_0001_20261210_083000.avi", damaged);
+    std::fstream over(damaged, std::ios::binary | std::ios::in | std::ios::out);
+    over.seekp(static_cast<std::streamoff>(fs::file_size(damaged) / 2));
+    for (int i = 0; i < 20'000; ++i) over.put(static_cast<char>(random() & 0xFF));
     card::PlannedClip last;
     last.seconds = 8;
     ASSERT_EQ(card::EncodeClip((folder / "주행 기록_0016_20261210_091000.avi").string(), last, 10), "");
