@@ -147,6 +147,33 @@ TEST_F(HostileClipFolder, NamesWithSpacesAndCharactersOutsideAsciiAreListedOpene
   EXPECT_TRUE(MessageBoxTexts().empty());
 }
 
+// The folder's name gives its number, and its rows' kinds are read from
+// recinfo.bin at 60 entries a folder: a name that is no number counts as folder
+// 0, and a number whose entries lie outside the table's 3000 gives normal clips.
+TEST_F(HostileClipFolder, FolderNumbersOutsideTheKindsTableGiveNormalClips) {
+  fs::create_directories(card / "DCIM");
+  std::ofstream recinfo(card / "DCIM" / "recinfo.bin", std::ios::binary);
+  recinfo << std::string(12, '\0');
+  for (int k = 0; k < 3000; ++k) recinfo << '\0' << '\x80';  // kind 2 everywhere
+  recinfo.close();
+  const struct {
+    const char* folder;
+    int kind;
+  } folders[] = {{"-0001", 0}, {"99999", 0}, {"2147483647", 0}, {"abcde", 2}, {"0004x", 2}, {" +49", 2}, {"00050", 0}};
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.folder);
+    List().ClearList();
+    const std::string clip = MakeClip(std::string("DCIM/") + f.folder + "/NOR_0001_20261210_083000.avi", 2.3);
+    List().ListFolder((card / "DCIM" / f.folder).string());
+    ASSERT_EQ(View().RowCount(), 1);
+    EXPECT_EQ(View().Image(0), f.kind);
+    ClickRow(0);
+    Advance(1000);
+    EXPECT_EQ(Graph().Path(), clip);
+    EXPECT_EQ(player->clipLengthCode, f.kind);
+  }
+}
+
 // A folder named like a clip is not listed; a FIFO, a link to nowhere and a
 // link to a device are listed (they are no folders) but open nothing: the video
 // stays hidden, as for a listed clip that is gone, and playback stops there.
