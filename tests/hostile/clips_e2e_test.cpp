@@ -85,16 +85,22 @@ class HostileClipsEndToEnd : public ::testing::Test {
   // The second the video area's picture names, if any.
   std::optional<int> PictureSecond() { return e2e::PictureSecond(session.Shot(), e2e::kVideoArea); }
   // Waits up to `timeout` for the picture to name a second that `wanted` accepts.
+  // Each change of the picture's second is kept in `seen`, for a failure to show.
   bool WaitForPicture(const std::function<bool(int)>& wanted, std::chrono::seconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
-      if (std::optional<int> second = PictureSecond(); second && wanted(*second)) return true;
+      std::optional<int> second = PictureSecond();
+      const std::string reading = second ? std::to_string(*second) : "-";
+      if (reading != last_) seen += " " + (last_ = reading);
+      if (second && wanted(*second)) return true;
       std::this_thread::sleep_for(200ms);
     }
     return false;
   }
 
   e2e::PlayerSession session;
+  std::string seen;  // the seconds the picture named, in turn ("-" for none)
+  std::string last_;
 };
 
 // The list, in path order: the card's three 3-second clips, then a truncated
@@ -136,8 +142,8 @@ TEST_F(HostileClipsEndToEnd, BrokenAndOddClipsArePlayedOrSkippedAndTheListComesR
   session.Click(e2e::kFirstRow);
   std::this_thread::sleep_for(700ms);
   session.Click(e2e::kPlayButton);
-  ASSERT_TRUE(WaitForPicture([](int s) { return s >= 5; }, 120s)) << "the last clip was never reached";
-  EXPECT_TRUE(WaitForPicture([](int s) { return s <= 1; }, 30s)) << "the list did not come round to the first clip";
+  ASSERT_TRUE(WaitForPicture([](int s) { return s >= 5; }, 120s)) << "the last clip was never reached; seen:" << seen;
+  EXPECT_TRUE(WaitForPicture([](int s) { return s <= 1; }, 30s)) << "the list did not come round to the first clip; seen:" << seen;
   EXPECT_EQ(Card(session.Card()), before);
 }
 
@@ -153,14 +159,14 @@ TEST_F(HostileClipsEndToEnd, AClipTruncatedOrDeletedWhileItPlaysNeitherStopsNorB
   session.Click(e2e::kFirstRow);
   std::this_thread::sleep_for(700ms);
   session.Click(e2e::kPlayButton);
-  ASSERT_TRUE(WaitForPicture([](int s) { return s >= 2; }, 20s));
+  ASSERT_TRUE(WaitForPicture([](int s) { return s >= 2; }, 20s)) << "seen:" << seen;
   Truncate(clips[0], 0.3);
   // The second clip follows, however the first ended: its pictures from second 0 on.
-  ASSERT_TRUE(WaitForPicture([](int s) { return s <= 1; }, 30s)) << "the next clip did not follow";
-  ASSERT_TRUE(WaitForPicture([](int s) { return s >= 2; }, 20s));
+  ASSERT_TRUE(WaitForPicture([](int s) { return s <= 1; }, 30s)) << "the next clip did not follow; seen:" << seen;
+  ASSERT_TRUE(WaitForPicture([](int s) { return s >= 2; }, 20s)) << "seen:" << seen;
   fs::remove(clips[1]);
   // It plays on from the open file to its end; the first (truncated) row follows.
-  EXPECT_TRUE(WaitForPicture([](int s) { return s >= 5; }, 20s)) << "the deleted clip stopped short";
+  EXPECT_TRUE(WaitForPicture([](int s) { return s >= 5; }, 20s)) << "the deleted clip stopped short; seen:" << seen;
   std::this_thread::sleep_for(8s);
   EXPECT_FALSE(fs::exists(clips[1]));
 }
