@@ -28,6 +28,16 @@ bool MayExist(const std::string& path) {
   return std::filesystem::exists(status);
 }
 
+// A file that may not be written: one marked read-only (no write permission at
+// all, as a card's read-only attribute shows) or not writable by us. The new
+// file replaces the old by a rename, which asks only the folder, so the mark is
+// checked here or it would be passed over.
+bool MarkedReadOnly(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;  // nothing there yet: it is created
+  return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 bool WriteAll(int fd, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
@@ -77,6 +87,7 @@ int LoadDeviceConfig() {
 }
 
 bool WriteDeviceConfigFile(const DeviceConfig& record) {
+  if (MarkedReadOnly(configPath)) return false;
   std::filesystem::path target(configPath);
   std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
   if (target.parent_path().empty()) pattern = target.filename().string() + ".XXXXXX";

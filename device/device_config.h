@@ -49,7 +49,8 @@ void ReadDeviceConfig(std::span<const std::uint8_t> bytes, DeviceConfig& record)
 int LoadDeviceConfig();
 
 // Writes the whole record to configPath so that the old file is replaced only by
-// a complete new one: a failure leaves the old file whole. Returns false on failure.
+// a complete new one: a failure leaves the old file whole. A file marked
+// read-only is never replaced. Returns false on failure.
 bool WriteDeviceConfigFile(const DeviceConfig& record);
 
 // A UTF-16LE text field, up to its first zero unit or its end.

@@ -21,4 +21,9 @@ UniqueFile OpenRegularFileForReading(const std::string& path) {
   return UniqueFile(file);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace platform

@@ -16,4 +16,8 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 // and the open never waits for another program: a card can hold anything.
 UniqueFile OpenRegularFileForReading(const std::string& path);
 
+// Whether the path names a regular file (a link is followed). For readers that
+// open the file themselves, such as a media framework.
+bool IsRegularFile(const std::string& path);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/gtk/audio_output.h"
 #include "platform/gtk/media_volume.h"
 #include "platform/raster/packed_dib.h"
+#include "platform/regular_file.h"
 
 GST_DEBUG_CATEGORY_STATIC(zelvik_media);
 #define GST_CAT_DEFAULT zelvik_media
@@ -74,7 +75,10 @@ GstMediaGraph::~GstMediaGraph() {
 
 bool GstMediaGraph::RenderFile(const std::string& path) {
   Unload();  // a second file starts from an empty graph
-  gchar* uri = path.empty() ? nullptr : gst_filename_to_uri(path.c_str(), nullptr);
+  // Only a regular file can be a clip: the source opens the file on this
+  // thread, and a FIFO under a clip's name would keep it waiting for a writer.
+  if (!IsRegularFile(path)) return false;
+  gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
   if (uri == nullptr) return false;
   g_object_set(playbin_, "uri", uri, nullptr);
   g_free(uri);

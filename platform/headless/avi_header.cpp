@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/regular_file.h"
+
 namespace platform::headless {
 
 namespace {
@@ -17,10 +19,12 @@ std::uint32_t Le32(const unsigned char* p) {
 }  // namespace
 
 std::optional<AviFacts> ReadAviFacts(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  // Only a regular file can be a clip: a FIFO under a clip's name would keep the open waiting.
+  UniqueFile in = OpenRegularFileForReading(path);
+  if (!in) return std::nullopt;
   // RIFF size "AVI " LIST size "hdrl" "avih" size, then the main header.
   std::array<unsigned char, 12 + 12 + 8 + 56> head{};
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+  if (std::fread(head.data(), 1, head.size(), in.get()) != head.size()) return std::nullopt;
   const unsigned char* p = head.data();
   if (std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "AVI ", 4) != 0) return std::nullopt;
   if (std::memcmp(p + 12, "LIST", 4) != 0 || std::memcmp(p + 20, "hdrl", 4) != 0) return std::nullopt;

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/media_graph.h"
 #include "tests/contract/contract_test.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tools/card/clip_encoder.h"
 #include "tools/card/frame_signature.h"
 
@@ -251,6 +252,25 @@ TEST_F(MediaGraphContract, AFileThatCannotBeRenderedLeavesAGraphThatShowsNothing
     EXPECT_EQ(screen.Surface().Pixel(300, 175), screen.background);
   }
   EXPECT_EQ(Notifications(), 0);
+}
+
+// A card can hold anything under a clip's name. A FIFO would keep an open
+// waiting for a writer forever, which on the user-interface thread freezes the
+// player; it renders nothing, as a folder does.
+TEST_F(MediaGraphContract, AFolderOrAFifoInAClipsPlaceRendersNothingWithoutWaiting) {
+  const std::string folder = dir_ + "/NOR_0004_20261210_080300.avi";
+  std::filesystem::create_directory(folder);
+  EXPECT_FALSE(graph->RenderFile(folder));
+  EXPECT_EQ(graph->StopTime(), 0.0);
+
+  const std::string fifo = dir_ + "/NOR_0005_20261210_080400.avi";
+  bool rendered = true;
+  EXPECT_TRUE(FinishesWithoutWaitingOnFifo(fifo, [&] { rendered = graph->RenderFile(fifo); }));
+  EXPECT_FALSE(rendered);
+  EXPECT_EQ(graph->StopTime(), 0.0);
+  // The graph still takes a good clip afterwards.
+  Render();
+  EXPECT_NEAR(graph->StopTime(), kClipSeconds, 0.05);
 }
 
 // Many cameras write H.264 into their AVI files.

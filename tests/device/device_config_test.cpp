@@ -186,6 +186,18 @@ TEST_F(DeviceConfigTest, AFailedWriteIsReportedAndLeavesNoTrace) {
   EXPECT_FALSE(WriteDeviceConfigFile(record));
 }
 
+TEST_F(DeviceConfigTest, AFileMarkedReadOnlyIsNeverReplaced) {
+  // The writer's rename asks only the folder; the file's own mark must hold too.
+  std::vector<std::uint8_t> old = Sequence(80);
+  WriteFile(path_, old);
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  DeviceConfig record;
+  SetDeviceConfigDefaults(record);
+  EXPECT_FALSE(WriteDeviceConfigFile(record));
+  EXPECT_EQ(FileBytes(path_), old);
+  EXPECT_EQ(FolderEntries().size(), 1u);
+}
+
 TEST_F(DeviceConfigTest, ReadingAMissingFileGivesFalseAndAZeroRecord) {
   DeviceConfig record;
   std::memset(&record, 0x77, sizeof record);

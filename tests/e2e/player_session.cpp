@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -43,18 +44,24 @@ std::optional<int> Number(const std::string& digits) {
 }  // namespace
 
 std::string PlayerSession::Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments,
-                                 const std::vector<std::string>& environment) {
+                                 const std::vector<std::string>& environment,
+                                 const std::function<void(const fs::path& card)>& layOut) {
+  if (std::string error = Launch(options, extraArguments, environment, layOut); !error.empty()) return error;
+  return WaitForMainWindow();
+}
+
+std::string PlayerSession::Launch(const card::CardOptions& options, const std::vector<std::string>& extraArguments,
+                                  const std::vector<std::string>& environment,
+                                  const std::function<void(const fs::path& card)>& layOut) {
   if (!screen_.Open()) return "no X display";
   dir_ = CardFolder();
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   std::ostringstream report;
   if (std::string error = card::MakeCard(dir_.string(), options, 2, report); !error.empty()) return error;
-  if (prepare_) {
-    if (std::string error = prepare_(dir_); !error.empty()) return error;
-  }
   fs::copy_file(ZELVIK_PLAYER, dir_ / "zelvik-player");
   fs::permissions(dir_ / "zelvik-player", fs::perms::owner_exec, fs::perm_options::add);
+  if (layOut) layOut(dir_);
   for (const auto& entry : fs::directory_iterator(dir_ / "DCIM" / "00000"))
     if (entry.path().extension() == ".avi") clips_.push_back(entry.path().string());
   std::sort(clips_.begin(), clips_.end());
@@ -105,6 +112,10 @@ std::string PlayerSession::Start(const card::CardOptions& options, const std::ve
     player_ = 0;
     return "the player did not start";
   }
+  return {};
+}
+
+std::string PlayerSession::WaitForMainWindow() {
   std::optional<platform::Point> origin;
   for (int i = 0; i < 300 && !origin; ++i) {
     origin = screen_.FindWindow("Zelvik Player");
@@ -121,18 +132,32 @@ fs::path PlayerSession::CardFolder() { return fs::temp_directory_path() / ("zelv
 bool PlayerSession::Close() {
   if (player_ <= 0) return true;
   screen_.Click(At(kCloseButton));
-  int status = 0;
-  bool ended = false;
-  for (int i = 0; i < 100 && !ended; ++i) {
-    ended = ::waitpid(player_, &status, WNOHANG) == player_;
-    if (!ended) std::this_thread::sleep_for(100ms);
-  }
+  bool ended = WaitForExit(10'000);
   if (!ended) {
+    // Where it hangs, for whoever reads the failed run (when a debugger is at hand).
+    const std::string stacks = "gdb -p " + std::to_string(player_) +
+                               " -batch -ex 'thread apply all bt' </dev/null 1>&2 2>/dev/null";
+    if (std::system("command -v gdb >/dev/null") == 0 && std::system(stacks.c_str()) != 0)
+      std::fprintf(stderr, "the player's stacks could not be read\n");
     ::kill(player_, SIGKILL);
-    ::waitpid(player_, &status, 0);
+    ::waitpid(player_, nullptr, 0);
+    player_ = 0;
   }
-  player_ = 0;
   return ended;
+}
+
+bool PlayerSession::WaitForExit(int timeoutMs) {
+  if (player_ <= 0) return true;
+  int status = 0;
+  for (int waited = 0; waited <= timeoutMs; waited += 100) {
+    if (::waitpid(player_, &status, WNOHANG) == player_) {
+      exitStatus_ = status;
+      player_ = 0;
+      return true;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
 }
 
 std::string PlayerSession::ErrorOutput() const {

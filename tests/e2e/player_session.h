@@ -25,14 +25,23 @@ class PlayerSession {
   // Empty on success, otherwise what went wrong. `environment` adds
   // "NAME=value" entries to the player's environment, in place of any of the
   // same name.
+  // `layOut`, if given, changes the card once it is made, before the player sees it.
   std::string Start(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {},
-                    const std::vector<std::string>& environment = {});
-  // Changes the card once it is made, before the player starts; returns what went wrong, if anything.
-  void PrepareCard(std::function<std::string(const std::filesystem::path& card)> prepare) {
-    prepare_ = std::move(prepare);
-  }
+                    const std::vector<std::string>& environment = {},
+                    const std::function<void(const std::filesystem::path& card)>& layOut = {});
+  // Start in two steps: the card made (and changed by `layOut`, if given, before
+  // the player sees it) and the player started; then its main window found.
+  std::string Launch(const card::CardOptions& options, const std::vector<std::string>& extraArguments = {},
+                     const std::vector<std::string>& environment = {},
+                     const std::function<void(const std::filesystem::path& card)>& layOut = {});
+  std::string WaitForMainWindow();
   // Closes the player with its close button; false when it did not end (it is killed then).
   bool Close();
+  // Waits up to `timeoutMs` for the player to end by itself.
+  bool WaitForExit(int timeoutMs);
+  // How the player ended (a wait status), once it has; what it wrote to its
+  // standard error says more (a sanitizer's report among it).
+  std::optional<int> ExitStatus() const { return exitStatus_; }
   ~PlayerSession();
 
   // Where the card of a session of this process is made.
@@ -61,8 +70,8 @@ class PlayerSession {
   x_screen::Display screen_;
   std::filesystem::path dir_;
   std::vector<std::string> clips_;
-  std::function<std::string(const std::filesystem::path&)> prepare_;
   pid_t player_ = 0;
+  std::optional<int> exitStatus_;
   platform::Point origin_{};
 };
 

@@ -132,11 +132,13 @@ std::string AsanOptionsForTheRun() {
 
 TEST(Soak, AHundredClipsPlayOnIntoTheFirstAgainWithoutTheProcessesGrowing) {
   e2e::PlayerSession session;
-  session.PrepareCard(OneFolderOfNormalClips);
   const std::string tiles = (e2e::PlayerSession::CardFolder() / "map-tiles.mbtiles").string();
+  std::string layOutError;
   ASSERT_EQ(session.Start({kClips + kSpecialClips, 10, kClipSeconds, 320, 192}, {"--offline-tiles=" + tiles},
-                          {AsanOptionsForTheRun()}),
+                          {AsanOptionsForTheRun()},
+                          [&](const fs::path& card) { layOutError = OneFolderOfNormalClips(card); }),
             "");
+  ASSERT_EQ(layOutError, "");
   Watchdog watchdog(kWatchdogLimit, session);
   ASSERT_EQ(session.Clips().size(), static_cast<std::size_t>(kClips));
 
