@@ -22,14 +22,14 @@ bool MayExist(const std::string& path) {
 
 std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument,
                              const std::function<bool(const std::string&)>& mayWriteFolder,
-                             const std::vector<std::string>& removableDrives) {
+                             const std::function<std::vector<std::string>()>& removableDrives) {
   const std::string beside = DeriveConfigPath(programPath);
   if (MayExist(beside)) return beside;
   const fs::path folder = fs::path(beside).parent_path();
   if (mayWriteFolder(folder.string())) return beside;
   if (const std::optional<std::string> card = CardRootOf(startArgument)) return (fs::path(*card) / "config.sys").string();
   // Started without a card (from the desktop's menu): the camera's card in a reader.
-  for (const std::string& drive : removableDrives) {
+  for (const std::string& drive : removableDrives()) {
     std::error_code ignored;
     const std::optional<std::string> card = CardRootOf(drive);
     if (card && fs::equivalent(*card, drive, ignored)) return (fs::path(*card) / "config.sys").string();
@@ -38,5 +38,5 @@ std::string ChooseConfigPath(const std::string& programPath, const std::string& 
 }
 
 std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument) {
-  return ChooseConfigPath(programPath, startArgument, platform::MayWriteFolder, platform::RemovableDriveRoots());
+  return ChooseConfigPath(programPath, startArgument, platform::MayWriteFolder, platform::RemovableDriveRoots);
 }

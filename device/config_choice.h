@@ -10,10 +10,11 @@
 // its folder is not the user's to write) takes the config.sys at the root of the
 // card it was given, the folder above DCIM of `startArgument`; started without
 // one, the card in a reader (the first of `removableDrives` with DCIM at its
-// root); without any card it stays beside the program, where the load then fails.
+// root, asked only then); without any card it stays beside the program, where
+// the load then fails.
 std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument,
                              const std::function<bool(const std::string&)>& mayWriteFolder,
-                             const std::vector<std::string>& removableDrives);
+                             const std::function<std::vector<std::string>()>& removableDrives);
 // The same, asking the system whether a folder may be written and which
 // removable drives are mounted.
 std::string ChooseConfigPath(const std::string& programPath, const std::string& startArgument);

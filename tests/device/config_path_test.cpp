@@ -52,7 +52,8 @@ TEST(ConfigPath, AnInstalledPlayerTakesTheCardsConfig) {
            Case{bin + "/zelvik-player", (scratch.Path() / "home").string(), bin + "/config.sys"},
            Case{bin + "/zelvik-player", "", bin + "/config.sys"},
        }) {
-    EXPECT_EQ(ChooseConfigPath(c.program, c.start, mayWrite, {}), c.expected) << c.program << " " << c.start;
+    EXPECT_EQ(ChooseConfigPath(c.program, c.start, mayWrite, [] { return std::vector<std::string>{}; }), c.expected)
+        << c.program << " " << c.start;
   }
 }
 
@@ -78,7 +79,7 @@ TEST(ConfigPath, AnInstalledPlayerStartedAloneTakesTheInsertedCardsConfig) {
            Case{"", {}, bin + "/config.sys"},
            Case{card + "/DCIM/00000", {stick}, card + "/config.sys"},
        }) {
-    EXPECT_EQ(ChooseConfigPath(bin + "/zelvik-player", c.start, mayWrite, c.drives), c.expected) << c.start;
+    EXPECT_EQ(ChooseConfigPath(bin + "/zelvik-player", c.start, mayWrite, [&] { return c.drives; }), c.expected) << c.start;
   }
 }
 
