@@ -8,14 +8,6 @@ namespace platform {
 
 namespace {
 
-Rect Union(Rect a, Rect b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  int x1 = std::max(a.Right(), b.Right()), y1 = std::max(a.Bottom(), b.Bottom());
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Rect LineBox(int x0, int y0, int x1, int y1) {
   int l = std::min(x0, x1), t = std::min(y0, y1);
   return {l, t, std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace platform {
 
 struct Point {
@@ -29,5 +31,22 @@ struct Rect {
   Size GetSize() const { return {width, height}; }
   bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect Union(Rect a, Rect b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.Right(), b.Right()), y1 = std::max(a.Bottom(), b.Bottom());
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// What both share; empty (all zero) when they do not meet.
+inline Rect Intersect(Rect a, Rect b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_native_window.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/gtk/input_gate.h"
@@ -37,6 +38,7 @@ GtkNativeWindow::GtkNativeWindow(Window& window) : window_(window), handle_(wind
 
 GtkNativeWindow::~GtkNativeWindow() {
   Natives().erase(handle_);
+  if (presentSource_ != 0) g_source_remove(presentSource_);
   DetachWindowWidget(widget_);
   if (toplevel_ != nullptr) {
     DisconnectTopLevelEvents(toplevel_, window_);
@@ -114,7 +116,31 @@ void GtkNativeWindow::SetBounds(Rect bounds) {
   }
 }
 
-void GtkNativeWindow::Present(Rect dirty) { RedrawWindowWidget(widget_, dirty); }
+void GtkNativeWindow::Present(Rect dirty) {
+  // A tick draws a handful of small areas; one holding another is kept once.
+  constexpr std::size_t kMostAreas = 16;
+  auto holding = std::find_if(presented_.begin(), presented_.end(), [&](const Rect& area) {
+    return Intersect(area, dirty) == dirty || Intersect(area, dirty) == area;
+  });
+  if (holding != presented_.end()) {
+    *holding = Union(*holding, dirty);
+  } else if (presented_.size() < kMostAreas) {
+    presented_.push_back(dirty);
+  } else {
+    presented_.back() = Union(presented_.back(), dirty);
+  }
+  // Before GTK's own redraw, which runs at a lower priority.
+  if (presentSource_ == 0) presentSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, ShowPresented, this, nullptr);
+}
+
+gboolean GtkNativeWindow::ShowPresented(gpointer data) {
+  auto* self = static_cast<GtkNativeWindow*>(data);
+  self->presentSource_ = 0;
+  std::vector<Rect> areas = std::move(self->presented_);
+  self->presented_.clear();
+  ShowWindowWidgetAreas(self->widget_, areas);
+  return G_SOURCE_REMOVE;
+}
 
 void GtkNativeWindow::SetTitle(const std::string& title) {
   if (toplevel_ != nullptr) gtk_window_set_title(GTK_WINDOW(toplevel_), title.c_str());

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 #include "platform/gtk/toplevel_events.h"
 #include "platform/native_window.h"
 #include "platform/window.h"
@@ -49,6 +51,12 @@ class GtkNativeWindow final : public NativeWindow {
   void CreateChild();
   // A window manager would do it: the owner of the active window takes over when it goes.
   void ActivateOwnerIfActive();
+  static gboolean ShowPresented(gpointer self);
+
+  // What was drawn since the screen last showed it, shown together once the
+  // handlers that drew it have returned.
+  std::vector<Rect> presented_;
+  guint presentSource_ = 0;
 
   Window& window_;
   WindowHandle handle_;

@@ -1,8 +1,14 @@
 #include "platform/gtk/window_widget.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
+
+// GTK is drawing a window widget: what changes meanwhile waits for the next frame.
+int drawing = 0;
 
 struct ZelvikWindowWidget {
   GtkFixed parent;
@@ -69,6 +75,7 @@ void PaintSurface(GtkWidget* widget, cairo_t* cr, const platform::Bitmap& bitmap
 
 gboolean Draw(GtkWidget* widget, cairo_t* cr) {
   ZelvikWindowWidget* self = Self(widget);
+  ++drawing;
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, self->width, self->height);
   cairo_clip(cr);
@@ -76,6 +83,7 @@ gboolean Draw(GtkWidget* widget, cairo_t* cr) {
   // The children, in order, over the bitmap and inside the clip.
   GTK_WIDGET_CLASS(zelvik_window_widget_parent_class)->draw(widget, cr);
   cairo_restore(cr);
+  --drawing;
   return FALSE;
 }
 
@@ -94,6 +102,48 @@ void zelvik_window_widget_init(ZelvikWindowWidget* self) {
 
 bool IsWindowWidget(GtkWidget* widget) {
   return G_TYPE_CHECK_INSTANCE_TYPE(widget, zelvik_window_widget_get_type());
+}
+
+// Whether a visible child of `container` drawn above `after` lies over `area`;
+// with no `after`, whether a native widget among its children does (child
+// window widgets are left out of the bitmap's painting instead).
+bool AnyChildOver(GtkWidget* container, GtkWidget* after, const GdkRectangle& area) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(container));
+  bool above = after == nullptr, over = false;
+  for (GList* c = children; c != nullptr && !over; c = c->next) {
+    auto* child = static_cast<GtkWidget*>(c->data);
+    if (!above) {
+      above = child == after;  // children come in drawing order
+      continue;
+    }
+    if (after == nullptr && IsWindowWidget(child)) continue;
+    GtkAllocation at;
+    gtk_widget_get_allocation(child, &at);
+    over = gtk_widget_get_visible(child) && gdk_rectangle_intersect(&at, &area, nullptr);
+  }
+  g_list_free(children);
+  return over;
+}
+
+// The part of `area` (in the widget's own coordinates) that the screen shows of
+// the widget's bitmap, in the coordinates of the top-level's GDK window; empty
+// when a widget drawn above the bitmap lies over any of it. Window widgets and
+// the native widgets in them have no GDK windows of their own: their
+// allocations are all in the top-level's.
+GdkRectangle BitmapOnlyArea(GtkWidget* widget, platform::Rect area) {
+  GtkAllocation self;
+  gtk_widget_get_allocation(widget, &self);
+  GdkRectangle shown{self.x + area.x, self.y + area.y, area.width, area.height};
+  if (!gdk_rectangle_intersect(&shown, &self, &shown) || AnyChildOver(widget, nullptr, shown)) return {};
+  for (GtkWidget* w = widget; IsWindowWidget(w);) {
+    GtkWidget* parent = gtk_widget_get_parent(w);
+    if (parent == nullptr || !IsWindowWidget(parent)) break;
+    GtkAllocation clip;
+    gtk_widget_get_allocation(parent, &clip);
+    if (!gdk_rectangle_intersect(&shown, &clip, &shown) || AnyChildOver(parent, w, shown)) return {};
+    w = parent;
+  }
+  return shown;
 }
 
 }  // namespace
@@ -119,6 +169,45 @@ void SetWindowWidgetSize(GtkWidget* widget, Size size) {
 }
 
 void DetachWindowWidget(GtkWidget* widget) { Self(widget)->window = nullptr; }
+
+void ShowWindowWidgetAreas(GtkWidget* widget, const std::vector<Rect>& areas) {
+  if (!gtk_widget_is_drawable(widget)) return;
+  ZelvikWindowWidget* self = Self(widget);
+  GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+  const bool direct =
+      self->window != nullptr && drawing == 0 && gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow);
+  cairo_region_t* shown = cairo_region_create();
+  for (const Rect& area : areas) {
+    if (area.Empty()) continue;
+    const GdkRectangle only = direct ? BitmapOnlyArea(widget, area) : GdkRectangle{};
+    if (only.width > 0 && only.height > 0) {
+      cairo_region_union_rectangle(shown, &only);
+    } else {
+      RedrawWindowWidget(widget, area);
+    }
+  }
+  GtkAllocation at;
+  gtk_widget_get_allocation(widget, &at);
+  // Child windows show their own bitmaps: the frame begun below covers exactly
+  // what is painted in it, as the rest of it would reach the screen unpainted.
+  cairo_region_t* uncovered = UncoveredArea(widget, self->width, self->height);
+  cairo_region_translate(uncovered, at.x, at.y);
+  cairo_region_intersect(shown, uncovered);
+  cairo_region_destroy(uncovered);
+  if (!cairo_region_is_empty(shown)) {
+    // Straight to the screen, outside GTK's frame cycle: nothing else is drawn
+    // there, and the frame clock's work is saved for each of the 15 to 30 video
+    // frames a second.
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(gdkWindow, shown);
+    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
+    cairo_translate(cr, at.x, at.y);
+    ++drawing;
+    PaintSurface(widget, cr, self->window->Surface(), self->width, self->height);
+    --drawing;
+    gdk_window_end_draw_frame(gdkWindow, context);
+  }
+  cairo_region_destroy(shown);
+}
 
 void RedrawWindowWidget(GtkWidget* widget, Rect area) {
   if (!gtk_widget_is_drawable(widget) || area.Empty()) return;

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 #include "platform/geometry.h"
 #include "platform/window.h"
 
@@ -17,5 +19,8 @@ void SetWindowWidgetSize(GtkWidget* widget, Size size);
 void DetachWindowWidget(GtkWidget* widget);
 // Queues a redraw of `area` (in the widget's own coordinates).
 void RedrawWindowWidget(GtkWidget* widget, Rect area);
+// Shows the areas of the bitmap on the screen at once where no other widget
+// lies over them; queues a redraw of the others.
+void ShowWindowWidgetAreas(GtkWidget* widget, const std::vector<Rect>& areas);
 
 }  // namespace platform::gtk

@@ -9,13 +9,6 @@ namespace platform::headless {
 
 namespace {
 
-Rect Intersect(Rect a, Rect b) {
-  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 const Window& TopOf(const Window& window) {
   const Window* top = &window;
   while (top->Parent() != nullptr) top = top->Parent();

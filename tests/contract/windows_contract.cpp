@@ -50,6 +50,27 @@ TEST_F(WindowsContract, ChildWindowsShowOverTheirParentAtTheirPixelPositions) {
     EXPECT_EQ(screen.Pixel(c.at.x, c.at.y), c.colour) << "at " << c.at.x << "," << c.at.y;
 }
 
+TEST_F(WindowsContract, DrawingOutsideAPaintShowsBeneathTheWindowsAboveIt) {
+  RecordingWindow sibling{"sibling", log};
+  sibling.background = kSibling;
+  ASSERT_TRUE(sibling.CreateChild(top, {60, 50, 40, 40}, 12, true));  // over the child's corner
+  ShowAndWait(top);
+  ASSERT_TRUE(WaitShows(child, {0, 0}, kChild));
+  ASSERT_TRUE(WaitShows(sibling, {39, 39}, kSibling));
+  // As a timer draws the panel or a video frame: straight through a device context.
+  top.GetDC().FillRect(top.ClientRect(), kInk);
+  ASSERT_TRUE(WaitShows(top, {150, 120}, kInk));
+  child.GetDC().FillRect(child.ClientRect(), kInk);
+  ASSERT_TRUE(WaitShows(child, {5, 5}, kInk));
+  struct Case {
+    Point at;
+    platform::Colour colour;
+  } cases[] = {{{5, 5}, kInk}, {{59, 69}, kInk}, {{60, 69}, kSibling}, {{99, 89}, kSibling}, {{100, 89}, kInk}};
+  platform::Bitmap screen = D().ScreenPixels(top);
+  for (const Case& c : cases)
+    EXPECT_EQ(screen.Pixel(c.at.x, c.at.y), c.colour) << "at " << c.at.x << "," << c.at.y;
+}
+
 TEST_F(WindowsContract, AHiddenChildShowsItsParentUnderneath) {
   ShowAndWait(top);
   ASSERT_TRUE(WaitShows(child, {5, 5}, kChild));

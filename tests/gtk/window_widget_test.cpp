@@ -1,12 +1,16 @@
 // The widgets that show windows: a child window is clipped to its parent however
 // far it reaches out, and never makes its top-level window grow.
 
+#include "platform/draw_context.h"
+#include "platform/edit.h"
 #include "tests/gtk/desktop_fixture.h"
 #include "tests/support/recording_window.h"
 
 namespace {
 
 using platform::Rgb;
+
+constexpr platform::Colour kInk = Rgb(250, 250, 20);
 
 class WindowWidgetTest : public DesktopTest {};
 
@@ -38,6 +42,19 @@ TEST_F(WindowWidgetTest, ChildrenReachingOutOfTheirParentAreClippedAndTheTopLeve
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(platform::gtk::GtkWindowOf(top)));
   EXPECT_EQ(gdk_window_get_width(window), 120);
   EXPECT_EQ(gdk_window_get_height(window), 80);
+}
+
+TEST_F(WindowWidgetTest, DrawingOutsideAPaintLeavesTheNativeWidgetsOnTop) {
+  RecordingWindow top("top");
+  top.background = Rgb(200, 30, 30);
+  ASSERT_TRUE(top.CreateTopLevel(nullptr, {100, 100, 200, 120}, true));
+  std::unique_ptr<platform::Edit> edit = platform::CreateEdit(top, {20, 20, 120, 40}, 1);
+  real_display::Pump();
+  real_display::WaitForFrame(top);
+  top.GetDC().FillRect(top.ClientRect(), kInk);
+  ASSERT_TRUE(real_display::RunUntil([] { return real_display::ReadScreen({290, 210, 1, 1}).Pixel(0, 0) == kInk; }, 5000));
+  real_display::Pump();
+  EXPECT_NE(real_display::ReadScreen({180, 140, 1, 1}).Pixel(0, 0), kInk);  // the middle of the edit
 }
 
 }  // namespace
