@@ -134,16 +134,20 @@ bool PlayerSession::Close() {
   screen_.Click(At(kCloseButton));
   bool ended = WaitForExit(10'000);
   if (!ended) {
-    // Where it hangs, for whoever reads the failed run (when a debugger is at hand).
-    const std::string stacks = "gdb -p " + std::to_string(player_) +
-                               " -batch -ex 'thread apply all bt' </dev/null 1>&2 2>/dev/null";
-    if (std::system("command -v gdb >/dev/null") == 0 && std::system(stacks.c_str()) != 0)
-      std::fprintf(stderr, "the player's stacks could not be read\n");
+    PrintStacks();
     ::kill(player_, SIGKILL);
     ::waitpid(player_, nullptr, 0);
     player_ = 0;
   }
   return ended;
+}
+
+void PlayerSession::PrintStacks() const {
+  if (player_ <= 0) return;
+  const std::string stacks = "gdb -p " + std::to_string(player_) +
+                             " -batch -ex 'thread apply all bt' </dev/null 1>&2 2>/dev/null";
+  if (std::system("command -v gdb >/dev/null") == 0 && std::system(stacks.c_str()) != 0)
+    std::fprintf(stderr, "the player's stacks could not be read\n");
 }
 
 bool PlayerSession::WaitForExit(int timeoutMs) {

@@ -37,6 +37,9 @@ class PlayerSession {
   std::string WaitForMainWindow();
   // Closes the player with its close button; false when it did not end (it is killed then).
   bool Close();
+  // Prints where each of the player's threads is to standard error, when a
+  // debugger is at hand: for whoever reads a run in which the player stalled.
+  void PrintStacks() const;
   // Waits up to `timeoutMs` for the player to end by itself.
   bool WaitForExit(int timeoutMs);
   // How the player ended (a wait status), once it has; what it wrote to its

@@ -85,7 +85,8 @@ class HostileClipsEndToEnd : public ::testing::Test {
   // The second the video area's picture names, if any.
   std::optional<int> PictureSecond() { return e2e::PictureSecond(session.Shot(), e2e::kVideoArea); }
   // Waits up to `timeout` for the picture to name a second that `wanted` accepts.
-  // Each change of the picture's second is kept in `seen`, for a failure to show.
+  // Each change of the picture's second is kept in `seen`, for a failure to show,
+  // with where the player's threads are when the time is up.
   bool WaitForPicture(const std::function<bool(int)>& wanted, std::chrono::seconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
@@ -95,6 +96,7 @@ class HostileClipsEndToEnd : public ::testing::Test {
       if (second && wanted(*second)) return true;
       std::this_thread::sleep_for(200ms);
     }
+    session.PrintStacks();
     return false;
   }
 
