@@ -377,11 +377,15 @@ gboolean GtkListView::OnButtonPressed(GtkWidget*, GdkEventButton* event, gpointe
   if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
   if (event->type == GDK_BUTTON_PRESS) {
     view->host_.SetFocus();
-    view->pressedRow_ = view->RowAt(*event);
+    view->earlierPressRow_ = view->lastPressRow_;
+    view->lastPressRow_ = view->pressedRow_ = view->RowAt(*event);
   } else if (event->type == GDK_2BUTTON_PRESS) {
-    // Its release is no click.
+    // Its release is no click. The row is the one the first press was on, as
+    // the user saw it: the answer to that click may have refilled or scrolled
+    // the list before this press came, or after it, as the load of the moment has it.
     view->pressedRow_ = kNoPress;
-    view->Queue({true, view->RowAt(*event)});
+    const int row = view->earlierPressRow_;
+    view->Queue({true, row < view->RowCount() ? row : -1});
   }
   return FALSE;  // GTK selects the row
 }

@@ -112,6 +112,9 @@ class GtkListView final : public ListView {
 
   static constexpr int kNoPress = -2;
   int pressedRow_ = kNoPress;
+  // The rows of the last two presses, for a double click.
+  int lastPressRow_ = -1;
+  int earlierPressRow_ = -1;
   std::deque<Report> reports_;
   guint deliverSource_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
