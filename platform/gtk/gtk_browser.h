@@ -41,9 +41,6 @@ class GtkBrowser final : public Browser {
   void Navigate(const std::string& path) override;
   std::shared_ptr<BrowserDocument> Document() override;
 
-  // The WebKit view, once made (for tests).
-  WebKitWebView* View() const { return view_; }
-
  private:
   class Page;
 

@@ -39,7 +39,9 @@ TEST(BrowserModule, InstalledPlayersLookUnderTheirPrefixAndBuildProgramsAlsoInTh
     ASSERT_EQ(folders.size(), c.inBuildTree ? 2u : 1u);
     EXPECT_TRUE(Under(folders[0], c.program.parent_path().parent_path())) << folders[0];
     EXPECT_EQ(folders[0].filename(), "zelvik-player");
-    if (c.inBuildTree) EXPECT_EQ(folders[1], build / "lib" / "zelvik-player");
+    if (c.inBuildTree) {
+      EXPECT_EQ(folders[1], build / "lib" / "zelvik-player");
+    }
   }
 }
 
