@@ -52,7 +52,7 @@ fs::path ModulePath(std::string& reason) {
   for (const fs::path& folder : folders) {
     if (fs::is_regular_file(folder / kModuleFile, error)) return folder / kModuleFile;
   }
-  reason = std::string("no ") + kModuleFile + " in " + folders.front().string();
+  reason = std::string("no ") + kModuleFile + " beside the program nor in " + folders[1].string();
   return {};
 }
 
@@ -77,7 +77,8 @@ CreateFunction LoadCreateFunction() {
 }  // namespace
 
 std::vector<fs::path> BrowserModuleFolders(const fs::path& program, const fs::path& buildTree) {
-  std::vector<fs::path> folders{(program.parent_path() / ZELVIK_INSTALLED_MODULE_FOLDER).lexically_normal()};
+  std::vector<fs::path> folders{program.parent_path(),
+                                (program.parent_path() / ZELVIK_INSTALLED_MODULE_FOLDER).lexically_normal()};
   if (Inside(program, buildTree)) folders.push_back(buildTree / ZELVIK_BUILD_MODULE_FOLDER);
   return folders;
 }

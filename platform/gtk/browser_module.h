@@ -14,15 +14,16 @@ namespace platform::gtk {
 // is made: WebKit's libraries take some thirty megabytes once mapped, which a
 // run that shows no map, and every command of the player, should not pay.
 //
-// The module is looked for where an install puts it (relative to the program,
-// so any prefix works), then, for a program of the build tree, in the build
-// tree. A browser made when the module cannot be loaded shows no page; the
-// reason is said once on the error stream.
+// The module is looked for beside the program (a player copied to a folder of
+// its own, with its module), then where an install puts it (relative to the
+// program, so any prefix works), then, for a program of the build tree, in the
+// build tree. A browser made when the module cannot be loaded shows no page;
+// the reason is said once on the error stream.
 std::unique_ptr<Browser> CreateWebKitBrowser(GtkWidget* parent, Rect bounds);
 
 // The folders the module is looked for in, in turn, by the program at
-// `program` (canonical): where an install puts it; then, for a program inside
-// the build tree `buildTree`, where the build puts it.
+// `program` (canonical): the program's own folder; where an install puts it;
+// then, for a program inside the build tree `buildTree`, where the build puts it.
 std::vector<std::filesystem::path> BrowserModuleFolders(const std::filesystem::path& program,
                                                         const std::filesystem::path& buildTree);
 

@@ -1,7 +1,7 @@
-// Where a program looks for the WebKit browser's module: where an install puts
-// it, beside the program's own prefix; and only a program of the build tree
-// also looks in the build tree, so an installed player never loads a module of
-// some build it knows nothing of.
+// Where a program looks for the WebKit browser's module: beside itself, then
+// where an install puts it, under the program's own prefix; only a program of
+// the build tree also looks in the build tree, so an installed player never
+// loads a module of some build it knows nothing of.
 
 #include <gtest/gtest.h>
 
@@ -36,17 +36,18 @@ TEST(BrowserModule, InstalledPlayersLookUnderTheirPrefixAndBuildProgramsAlsoInTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     const std::vector<fs::path> folders = platform::gtk::BrowserModuleFolders(c.program, build);
-    ASSERT_EQ(folders.size(), c.inBuildTree ? 2u : 1u);
-    EXPECT_TRUE(Under(folders[0], c.program.parent_path().parent_path())) << folders[0];
-    EXPECT_EQ(folders[0].filename(), "zelvik-player");
+    ASSERT_EQ(folders.size(), c.inBuildTree ? 3u : 2u);
+    EXPECT_EQ(folders[0], c.program.parent_path());
+    EXPECT_TRUE(Under(folders[1], c.program.parent_path().parent_path())) << folders[1];
+    EXPECT_EQ(folders[1].filename(), "zelvik-player");
     if (c.inBuildTree) {
-      EXPECT_EQ(folders[1], build / "lib" / "zelvik-player");
+      EXPECT_EQ(folders[2], build / "lib" / "zelvik-player");
     }
   }
 }
 
 TEST(BrowserModule, NoBuildTreeIsLookedInWhenItIsNotKnown) {
-  EXPECT_EQ(platform::gtk::BrowserModuleFolders("/work/build/zelvik-player", "").size(), 1u);
+  EXPECT_EQ(platform::gtk::BrowserModuleFolders("/work/build/zelvik-player", "").size(), 2u);
 }
 
 }  // namespace
