@@ -3,9 +3,11 @@
 #include <glib.h>
 
 #include <iostream>
+#include <stdexcept>
 
+#include "platform/gtk/browser_module.h"
 #include "platform/gtk/gtk_backend.h"
-#include "platform/gtk/gtk_browser.h"
+#include "platform/gtk/gtk_native_window.h"
 #include "platform/map_service/map_service.h"
 
 namespace platform::gtk {
@@ -15,7 +17,9 @@ GtkBackend::GtkBackend(DesktopOptions options) : options_(std::move(options)) {}
 GtkBackend::~GtkBackend() = default;
 
 std::unique_ptr<Browser> GtkBackend::CreateBrowser(Window& parent, Rect bounds) {
-  return std::make_unique<GtkBrowser>(parent, bounds);
+  GtkNativeWindow* native = GtkNativeWindow::Of(parent);
+  if (native == nullptr) throw std::logic_error("a browser needs a created parent window");
+  return CreateWebKitBrowser(native->Widget(), bounds);
 }
 
 MapServiceAddress GtkBackend::MapServiceLocation() {

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <stdexcept>
 #include <string_view>
-
-#include "platform/gtk/gtk_native_window.h"
 
 namespace platform::gtk {
 
@@ -121,10 +118,7 @@ class GtkBrowser::Page final : public BrowserDocument {
   bool listed_ = false;
 };
 
-GtkBrowser::GtkBrowser(Window& parent, Rect bounds) : bounds_(bounds) {
-  GtkNativeWindow* native = GtkNativeWindow::Of(parent);
-  if (native == nullptr) throw std::logic_error("a browser needs a created parent window");
-  parentWidget_ = native->Widget();
+GtkBrowser::GtkBrowser(GtkWidget* parent, Rect bounds) : parentWidget_(parent), bounds_(bounds) {
   g_object_add_weak_pointer(G_OBJECT(parentWidget_), reinterpret_cast<gpointer*>(&parentWidget_));
 }
 
@@ -232,3 +226,8 @@ void GtkBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
 }
 
 }  // namespace platform::gtk
+
+extern "C" __attribute__((visibility("default"))) platform::Browser* zelvik_webkit_browser_new(GtkWidget* parent,
+                                                                                               platform::Rect bounds) {
+  return new platform::gtk::GtkBrowser(parent, bounds);
+}

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "platform/browser.h"
-#include "platform/window.h"
 
 namespace platform::gtk {
 
 // A browser on the GTK desktop: a WebKit view placed in the parent window's
 // widget, hidden while it shows no page.
+//
+// It lives in a module of its own (browser_module.h), so that the player links
+// no WebKit and maps none of its libraries until the first browser is made.
 //
 // WebKit is slow to start (its first view and its processes take the better
 // part of a second) and costs a hundred megabytes and more, so the view is made
@@ -28,7 +30,8 @@ namespace platform::gtk {
 // script reads), never pasted into script text.
 class GtkBrowser final : public Browser {
  public:
-  GtkBrowser(Window& parent, Rect bounds);
+  // `parent` is the parent window's widget, a GtkFixed.
+  GtkBrowser(GtkWidget* parent, Rect bounds);
   ~GtkBrowser() override;
   GtkBrowser(const GtkBrowser&) = delete;
   GtkBrowser& operator=(const GtkBrowser&) = delete;
@@ -37,9 +40,6 @@ class GtkBrowser final : public Browser {
   Rect Bounds() const override { return bounds_; }
   void Navigate(const std::string& path) override;
   std::shared_ptr<BrowserDocument> Document() override;
-
-  // The WebKit view, once made (for tests).
-  WebKitWebView* View() const { return view_; }
 
  private:
   class Page;
@@ -64,3 +64,6 @@ class GtkBrowser final : public Browser {
 };
 
 }  // namespace platform::gtk
+
+// The module's one entry: a new browser, owned by the caller.
+extern "C" platform::Browser* zelvik_webkit_browser_new(GtkWidget* parent, platform::Rect bounds);

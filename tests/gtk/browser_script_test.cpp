@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <webkit2/webkit2.h>
+
 #include "platform/browser.h"
-#include "platform/gtk/gtk_browser.h"
+#include "platform/gtk/gtk_native_window.h"
 #include "platform/window.h"
 #include "tests/gtk/desktop_fixture.h"
 
@@ -36,9 +38,15 @@ class BrowserScriptTest : public DesktopTest {
     fs::remove(page);
     DesktopTest::TearDown();
   }
+  // The title of the WebKit view the browser placed in the window (the browser
+  // itself comes from the module, its class unknown here).
   std::string Title() {
-    auto* view = static_cast<platform::gtk::GtkBrowser&>(*browser).View();
-    const char* title = view != nullptr ? webkit_web_view_get_title(view) : nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(platform::gtk::GtkNativeWindow::Of(top)->Widget()));
+    const char* title = nullptr;
+    for (GList* child = children; child != nullptr; child = child->next) {
+      if (WEBKIT_IS_WEB_VIEW(child->data)) title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(child->data));
+    }
+    g_list_free(children);
     return title != nullptr ? title : "";
   }
 

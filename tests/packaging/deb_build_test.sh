@@ -2,8 +2,9 @@
 # Builds the player's Debian package from a release build of its own (kept in
 # WORK_DIR, so a second run only rebuilds what changed) and checks it: its name
 # and version, the files it installs, and that whatever the player loads by name
-# at run time (GStreamer elements, Leaflet, TLS for the tile server, fonts)
-# comes from a package it depends on.
+# at run time (GStreamer elements, Leaflet, TLS for the tile server, fonts, and
+# WebKit through the player's own browser module) comes from a package it
+# depends on.
 # Usage: deb_build_test.sh SOURCE_DIR WORK_DIR APP_ID VERSION
 set -euo pipefail
 src=$1
@@ -30,7 +31,8 @@ fail() {
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in usr/bin/zelvik-player "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
+module=usr/lib/zelvik-player/zelvik-webkit-browser.so
+for file in usr/bin/zelvik-player "$module" "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
   "usr/share/icons/hicolor/48x48/apps/$id.png" "usr/share/icons/hicolor/scalable/apps/$id.svg"; do
   grep -qx "./$file" <<<"$contents" || fail "the package does not install /$file"
 done
@@ -61,6 +63,19 @@ for element in playbin typefind appsink videoconvert videoscale audioconvert aud
   fi
 done
 from_depends "Leaflet" /usr/share/javascript/leaflet/leaflet.js
+# The browser's module, loaded when the first map is shown: the player itself
+# links no WebKit, and the libraries the module links come from Depends.
+unpacked=$work/unpacked
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+if ldd "$unpacked/usr/bin/zelvik-player" | grep -q webkit2gtk; then fail "the player links WebKit itself"; fi
+webkit=$(ldd "$unpacked/$module" | sed -n 's/^\s*libwebkit2gtk[^ ]* => \([^ ]*\) .*/\1/p')
+if [ -z "$webkit" ]; then
+  fail "the module /$module links no WebKit"
+else
+  from_depends "WebKit, linked by the browser's module" "$(readlink -f "$webkit")"
+fi
+rm -rf "$unpacked"
 from_depends "TLS for the tile server" "/usr/lib/$(gcc -print-multiarch)/gio/modules/libgiognutls.so"
 for family in "Times New Roman" "DejaVu Sans"; do
   from_depends "the font $family" "$(readlink -f "$(fc-match -f '%{file}' "$family")")"

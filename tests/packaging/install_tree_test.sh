@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a fresh prefix and checks what a desktop needs there:
-# the player in bin/, its desktop entry, its icon at every size of the hicolor
-# theme, its AppStream metainfo, and that the three name one another.
+# the player in bin/ and its browser module in lib/zelvik-player/, its desktop
+# entry, its icon at every size of the hicolor theme, its AppStream metainfo,
+# and that the three name one another.
 # Usage: install_tree_test.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1
@@ -19,6 +20,8 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/zelvik-player" ] || fail "bin/zelvik-player is missing or not executable"
+# The browser's module, where the installed player looks for it.
+[ -f "$prefix/lib/zelvik-player/zelvik-webkit-browser.so" ] || fail "lib/zelvik-player/zelvik-webkit-browser.so is missing"
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
