@@ -2,6 +2,8 @@
 // the screen shows of their backing bitmaps, show and hide, move and size, and
 // erase and paint on invalidation.
 
+#include <initializer_list>
+
 #include "tests/contract/contract_test.h"
 
 namespace {
@@ -23,6 +25,25 @@ class WindowsContract : public ContractTest {
     ASSERT_TRUE(child.CreateChild(top, {20, 30, 50, 40}, 11, true));
   }
 
+  // Shows the top-level window with `sibling` over the child's corner.
+  void ShowWithSibling(RecordingWindow& sibling) {
+    sibling.background = kSibling;
+    ASSERT_TRUE(sibling.CreateChild(top, {60, 50, 40, 40}, 12, true));
+    ShowAndWait(top);
+    ASSERT_TRUE(WaitShows(child, {0, 0}, kChild));
+    ASSERT_TRUE(WaitShows(sibling, {39, 39}, kSibling));
+  }
+
+  struct Seen {
+    Point at;  // in the top-level window
+    platform::Colour colour;
+  };
+  void ExpectScreen(std::initializer_list<Seen> seen) {
+    platform::Bitmap screen = D().ScreenPixels(top);
+    for (const Seen& c : seen)
+      EXPECT_EQ(screen.Pixel(c.at.x, c.at.y), c.colour) << "at " << c.at.x << "," << c.at.y;
+  }
+
   std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
   RecordingWindow top{"top", log};
   RecordingWindow child{"child", log};
@@ -32,43 +53,23 @@ TEST_F(WindowsContract, ChildWindowsShowOverTheirParentAtTheirPixelPositions) {
   EXPECT_EQ(top.ScreenOrigin(), (Point{120, 90}));
   EXPECT_EQ(child.ScreenOrigin(), (Point{140, 120}));
   RecordingWindow sibling{"sibling", log};
-  sibling.background = kSibling;
-  ASSERT_TRUE(sibling.CreateChild(top, {60, 50, 40, 40}, 12, true));  // over the child's corner
-  ShowAndWait(top);
-  ASSERT_TRUE(WaitShows(child, {0, 0}, kChild));
-  ASSERT_TRUE(WaitShows(sibling, {39, 39}, kSibling));
-  struct Case {
-    Point at;
-    platform::Colour colour;
-  } cases[] = {
+  ASSERT_NO_FATAL_FAILURE(ShowWithSibling(sibling));
+  ExpectScreen({
       {{19, 30}, kParent}, {{20, 29}, kParent}, {{20, 30}, kChild},   {{59, 69}, kChild},
       {{60, 69}, kSibling}, {{69, 50}, kSibling}, {{70, 30}, kParent}, {{20, 70}, kParent},
       {{99, 89}, kSibling}, {{100, 89}, kParent},
-  };
-  platform::Bitmap screen = D().ScreenPixels(top);
-  for (const Case& c : cases)
-    EXPECT_EQ(screen.Pixel(c.at.x, c.at.y), c.colour) << "at " << c.at.x << "," << c.at.y;
+  });
 }
 
 TEST_F(WindowsContract, DrawingOutsideAPaintShowsBeneathTheWindowsAboveIt) {
   RecordingWindow sibling{"sibling", log};
-  sibling.background = kSibling;
-  ASSERT_TRUE(sibling.CreateChild(top, {60, 50, 40, 40}, 12, true));  // over the child's corner
-  ShowAndWait(top);
-  ASSERT_TRUE(WaitShows(child, {0, 0}, kChild));
-  ASSERT_TRUE(WaitShows(sibling, {39, 39}, kSibling));
+  ASSERT_NO_FATAL_FAILURE(ShowWithSibling(sibling));
   // As a timer draws the panel or a video frame: straight through a device context.
   top.GetDC().FillRect(top.ClientRect(), kInk);
   ASSERT_TRUE(WaitShows(top, {150, 120}, kInk));
   child.GetDC().FillRect(child.ClientRect(), kInk);
   ASSERT_TRUE(WaitShows(child, {5, 5}, kInk));
-  struct Case {
-    Point at;
-    platform::Colour colour;
-  } cases[] = {{{5, 5}, kInk}, {{59, 69}, kInk}, {{60, 69}, kSibling}, {{99, 89}, kSibling}, {{100, 89}, kInk}};
-  platform::Bitmap screen = D().ScreenPixels(top);
-  for (const Case& c : cases)
-    EXPECT_EQ(screen.Pixel(c.at.x, c.at.y), c.colour) << "at " << c.at.x << "," << c.at.y;
+  ExpectScreen({{{5, 5}, kInk}, {{59, 69}, kInk}, {{60, 69}, kSibling}, {{99, 89}, kSibling}, {{100, 89}, kInk}});
 }
 
 TEST_F(WindowsContract, AHiddenChildShowsItsParentUnderneath) {
