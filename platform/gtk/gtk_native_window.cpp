@@ -120,7 +120,8 @@ void GtkNativeWindow::Present(Rect dirty) {
   // A tick draws a handful of small areas; one holding another is kept once.
   constexpr std::size_t kMostAreas = 16;
   auto holding = std::find_if(presented_.begin(), presented_.end(), [&](const Rect& area) {
-    return Intersect(area, dirty) == dirty || Intersect(area, dirty) == area;
+    const Rect shared = Intersect(area, dirty);
+    return shared == dirty || shared == area;
   });
   if (holding != presented_.end()) {
     *holding = Union(*holding, dirty);

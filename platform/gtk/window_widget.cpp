@@ -186,15 +186,17 @@ void ShowWindowWidgetAreas(GtkWidget* widget, const std::vector<Rect>& areas) {
       RedrawWindowWidget(widget, area);
     }
   }
+  if (cairo_region_is_empty(shown)) {
+    cairo_region_destroy(shown);
+    return;
+  }
   GtkAllocation at;
   gtk_widget_get_allocation(widget, &at);
   // Child windows show their own bitmaps: the frame begun below covers exactly
   // what is painted in it, as the rest of it would reach the screen unpainted.
-  const Bitmap* bitmap = self->window != nullptr ? &self->window->Surface() : nullptr;
+  const Bitmap& bitmap = self->window->Surface();
   cairo_region_t* uncovered =
-      bitmap != nullptr ? UncoveredArea(widget, std::min(bitmap->Width(), self->width),
-                                        std::min(bitmap->Height(), self->height))
-                        : cairo_region_create();
+      UncoveredArea(widget, std::min(bitmap.Width(), self->width), std::min(bitmap.Height(), self->height));
   cairo_region_translate(uncovered, at.x, at.y);
   cairo_region_intersect(shown, uncovered);
   cairo_region_destroy(uncovered);
@@ -206,7 +208,7 @@ void ShowWindowWidgetAreas(GtkWidget* widget, const std::vector<Rect>& areas) {
     cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
     cairo_translate(cr, at.x, at.y);
     ++drawing;
-    PaintSurface(widget, cr, *bitmap, self->width, self->height);
+    PaintSurface(widget, cr, bitmap, self->width, self->height);
     --drawing;
     gdk_window_end_draw_frame(gdkWindow, context);
   }
