@@ -41,9 +41,14 @@ class CaptureEndToEnd : public ::testing::Test {
   void TearDown() override {
     if (mounted) ::umount2(saves.c_str(), MNT_DETACH);
     if (window) {
-      // It lies over the main window's close button.
-      session.Screen().Click({window->x + kCaptureClose.x, window->y + kCaptureClose.y});
-      for (int i = 0; i < 30 && session.Screen().FindWindow("Print with Preview"); ++i) std::this_thread::sleep_for(100ms);
+      // It lies over the main window's close button. A click that comes while
+      // the player is still leaving a message box it has just taken off the
+      // screen finds its windows without input yet: the click is given again.
+      for (int click = 0; click < 3 && session.Screen().FindWindow("Print with Preview"); ++click) {
+        session.Screen().Click({window->x + kCaptureClose.x, window->y + kCaptureClose.y});
+        for (int i = 0; i < 30 && session.Screen().FindWindow("Print with Preview"); ++i)
+          std::this_thread::sleep_for(100ms);
+      }
       EXPECT_FALSE(session.Screen().FindWindow("Print with Preview").has_value()) << "its Close button closes it";
     }
     EXPECT_TRUE(session.Close());
