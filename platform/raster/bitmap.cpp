@@ -1,6 +1,7 @@
 #include "platform/raster/bitmap.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -18,7 +19,54 @@ std::size_t Area(int width, int height) {
 Bitmap::Bitmap(int width, int height, Colour fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
   if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-  pixels_.assign(Area(width_, height_), fill & kColourBits);
+  own_.assign(Area(), fill & kColourBits);
+  pixels_ = own_.data();
+}
+
+Bitmap::Bitmap(int width, int height, std::shared_ptr<PixelMemory> memory, Colour fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  if (width_ == 0 || height_ == 0 || memory == nullptr) {
+    *this = Bitmap(width, height, fill);
+    return;
+  }
+  memory_ = std::move(memory);
+  pixels_ = memory_->Pixels();
+  Fill(fill);
+}
+
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_), height_(other.height_), own_(other.pixels_, other.pixels_ + other.Area()) {
+  pixels_ = own_.data();
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) *this = Bitmap(other);
+  return *this;
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      own_(std::move(other.own_)),
+      memory_(std::move(other.memory_)),
+      pixels_(std::exchange(other.pixels_, nullptr)) {
+  // A moved vector keeps its buffer, so the pointer into it stays good.
+  other.own_.clear();
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this == &other) return *this;
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  own_ = std::move(other.own_);
+  other.own_.clear();
+  memory_ = std::move(other.memory_);
+  pixels_ = std::exchange(other.pixels_, nullptr);
+  return *this;
+}
+
+bool Bitmap::operator==(const Bitmap& other) const {
+  return width_ == other.width_ && height_ == other.height_ && std::equal(pixels_, pixels_ + Area(), other.pixels_);
 }
 
 Colour Bitmap::Pixel(int x, int y) const {
@@ -31,7 +79,7 @@ void Bitmap::SetPixel(int x, int y, Colour c) {
   Row(y)[x] = c & kColourBits;
 }
 
-void Bitmap::Fill(Colour c) { std::fill(pixels_.begin(), pixels_.end(), c & kColourBits); }
+void Bitmap::Fill(Colour c) { std::fill(pixels_, pixels_ + Area(), c & kColourBits); }
 
 void Bitmap::FillRect(Rect r, Colour c) {
   // Computed in 64 bits: a rectangle near the int limits must not overflow.

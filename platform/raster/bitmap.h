@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -21,10 +22,27 @@ constexpr int BlueOf(Colour c) { return static_cast<int>(c & 0xFF); }
 // A 32-bit bitmap, rows top-down, each pixel B, G, R, x in memory: the layout of
 // Cairo's CAIRO_FORMAT_RGB24, so text can be drawn straight into the pixels.
 // The fourth byte is ignored and always written as 0.
+// Memory a bitmap's pixels live in when someone else reads them too: a backend
+// lets the screen take a window's pixels from where they are drawn.
+class PixelMemory {
+ public:
+  virtual ~PixelMemory() = default;
+  // Room for the bitmap's pixels, rows packed, for as long as the memory lives.
+  virtual std::uint32_t* Pixels() = 0;
+};
+
 class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, Colour fill = 0);
+  // The pixels in `memory`, which holds at least width * height of them.
+  Bitmap(int width, int height, std::shared_ptr<PixelMemory> memory, Colour fill = 0);
+  // A copy has its pixels in memory of its own.
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap() = default;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -38,17 +56,24 @@ class Bitmap {
   void Fill(Colour c);
   void FillRect(Rect r, Colour c);  // clipped
 
-  std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(pixels_.data()); }
-  const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(pixels_.data()); }
+  std::uint32_t* Row(int y) { return pixels_ + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* Row(int y) const { return pixels_ + static_cast<std::size_t>(y) * width_; }
+  std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(pixels_); }
+  const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(pixels_); }
+  // The shared memory the pixels live in; null when they live in the bitmap's own.
+  PixelMemory* Memory() const { return memory_.get(); }
 
-  bool operator==(const Bitmap&) const = default;
+  // Same size and same pixels, wherever they live.
+  bool operator==(const Bitmap& other) const;
 
  private:
+  std::size_t Area() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> own_;
+  std::shared_ptr<PixelMemory> memory_;
+  std::uint32_t* pixels_ = nullptr;
 };
 
 // A monochrome bitmap: one flag per pixel.

@@ -1,6 +1,9 @@
 #include "platform/raster/bitmap.h"
 
 #include <climits>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,44 @@ TEST(Bitmap, FillRectClipsAtEveryEdge) {
       }
     }
   }
+}
+
+// Memory owned outside the bitmap, which the test can look into.
+struct OutsideMemory final : platform::PixelMemory {
+  explicit OutsideMemory(std::size_t pixels) : words(pixels, 0xDEADBEEF) {}
+  std::uint32_t* Pixels() override { return words.data(); }
+  std::vector<std::uint32_t> words;
+};
+
+TEST(Bitmap, PixelsInSharedMemoryStayThereAndCopiesTakeTheirOwn) {
+  auto memory = std::make_shared<OutsideMemory>(6);
+  Bitmap shared(3, 2, memory, Rgb(1, 2, 3));
+  EXPECT_EQ(shared.Memory(), memory.get());
+  EXPECT_EQ(memory->words[5], Rgb(1, 2, 3)) << "filled where it lives";
+  shared.SetPixel(2, 1, Rgb(9, 9, 9));
+  EXPECT_EQ(memory->words[5], Rgb(9, 9, 9));
+
+  Bitmap copy = shared;
+  EXPECT_EQ(copy.Memory(), nullptr);
+  EXPECT_EQ(copy, shared);
+  copy.SetPixel(0, 0, Rgb(7, 7, 7));
+  EXPECT_EQ(memory->words[0], Rgb(1, 2, 3)) << "a copy writes to its own pixels";
+  EXPECT_NE(copy, shared);
+
+  Bitmap moved = std::move(shared);
+  EXPECT_EQ(moved.Memory(), memory.get());
+  EXPECT_EQ(moved.Pixel(2, 1), Rgb(9, 9, 9));
+  EXPECT_TRUE(shared.Empty());  // NOLINT(bugprone-use-after-move): a moved-from bitmap is empty
+  copy = std::move(moved);
+  EXPECT_EQ(copy.Row(0), memory->Pixels());
+
+  Bitmap ownMoved(2, 2, Rgb(4, 4, 4));
+  const std::uint32_t* pixels = ownMoved.Row(0);
+  Bitmap target = std::move(ownMoved);
+  EXPECT_EQ(target.Row(0), pixels) << "its own pixels move with it";
+  EXPECT_EQ(target.Pixel(1, 1), Rgb(4, 4, 4));
+
+  EXPECT_EQ(Bitmap(2, 2, nullptr, Rgb(5, 5, 5)), Bitmap(2, 2, Rgb(5, 5, 5))) << "no memory: its own";
 }
 
 TEST(MonoMask, StartsClearAndIgnoresOutside) {
