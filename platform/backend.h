@@ -14,6 +14,7 @@
 #include "platform/media_graph.h"
 #include "platform/messages.h"
 #include "platform/printing.h"
+#include "platform/raster/bitmap.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ class Backend {
 
   // Windows. The window's parent, owner, bounds and visibility are set when this is called.
   virtual std::unique_ptr<NativeWindow> CreateNativeWindow(Window& window) = 0;
+  // A window's backing bitmap: where the backend can show it from without a copy.
+  virtual Bitmap NewWindowSurface(Size size) = 0;
 
   // The event loop. Timers and posted messages are addressed by window handle and
   // are delivered through WindowEvents; those of a destroyed window are dropped.

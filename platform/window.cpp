@@ -83,7 +83,7 @@ bool Window::CreateWindow(Window* parent, Window* owner, Rect bounds, int contro
   controlId_ = controlId;
   bounds_ = bounds;
   visible_ = visible;
-  surface_ = Bitmap(std::max(bounds.width, 0), std::max(bounds.height, 0));
+  surface_ = CurrentBackend().NewWindowSurface({std::max(bounds.width, 0), std::max(bounds.height, 0)});
   if (parent_ != nullptr) parent_->children_.push_back(this);
   created_ = true;
   native_ = CurrentBackend().CreateNativeWindow(*this);
@@ -149,7 +149,7 @@ void Window::Move(Rect bounds) {
   bool resized = bounds.GetSize() != bounds_.GetSize();
   bounds_ = bounds;
   if (resized) {
-    Bitmap resizedSurface(std::max(bounds.width, 0), std::max(bounds.height, 0));
+    Bitmap resizedSurface = CurrentBackend().NewWindowSurface({std::max(bounds.width, 0), std::max(bounds.height, 0)});
     raster::Copy(resizedSurface, 0, 0, surface_.Width(), surface_.Height(), surface_, 0, 0);
     surface_ = std::move(resizedSurface);
   }

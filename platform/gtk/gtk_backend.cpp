@@ -16,6 +16,7 @@
 #include "platform/gtk/media_warm_up.h"
 #include "platform/gtk/message_box.h"
 #include "platform/gtk/removable_drives.h"
+#include "platform/gtk/screen_pixels.h"
 #include "platform/gtk/system_queries.h"
 
 namespace platform {
@@ -37,6 +38,8 @@ std::unique_ptr<Backend> CreateDesktopBackend(const DesktopOptions& options) {
 }
 
 namespace gtk {
+
+Bitmap GtkBackend::NewWindowSurface(Size size) { return NewScreenBitmap(size); }
 
 std::unique_ptr<NativeWindow> GtkBackend::CreateNativeWindow(Window& window) {
   return std::make_unique<GtkNativeWindow>(window);

@@ -18,6 +18,7 @@ class GtkBackend final : public Backend {
   ~GtkBackend() override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(Window& window) override;
+  Bitmap NewWindowSurface(Size size) override;
 
   void SetTimer(WindowHandle window, int id, int periodMs) override;
   void KillTimer(WindowHandle window, int id) override;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/gtk/screen_pixels.h"
+
 namespace {
 
 // GTK is drawing a window widget: what changes meanwhile waits for the next frame.
@@ -59,9 +61,7 @@ void PaintSurface(GtkWidget* widget, cairo_t* cr, const platform::Bitmap& bitmap
   int w = std::min(bitmap.Width(), width);
   int h = std::min(bitmap.Height(), height);
   if (w <= 0 || h <= 0) return;
-  // Bitmap rows are BGRx, the layout of CAIRO_FORMAT_RGB24; Cairo only reads them here.
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      const_cast<unsigned char*>(bitmap.Bytes()), CAIRO_FORMAT_RGB24, w, h, bitmap.Stride());
+  cairo_surface_t* image = platform::gtk::SurfaceShowing(bitmap);
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   // Pixels under a child would be painted over at once: a video frame is copied once, not twice.

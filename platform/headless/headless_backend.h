@@ -43,6 +43,7 @@ class HeadlessBackend : public Backend {
 
   // ---- Backend ----
   std::unique_ptr<NativeWindow> CreateNativeWindow(Window& window) override;
+  Bitmap NewWindowSurface(Size size) override { return Bitmap(size.width, size.height); }
   void SetTimer(WindowHandle window, int id, int periodMs) override;
   void KillTimer(WindowHandle window, int id) override;
   void Post(WindowHandle window, const Message& message) override;

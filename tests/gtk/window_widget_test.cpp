@@ -57,6 +57,27 @@ TEST_F(WindowWidgetTest, DrawingOutsideAPaintLeavesTheNativeWidgetsOnTop) {
   EXPECT_NE(real_display::ReadScreen({180, 140, 1, 1}).Pixel(0, 0), kInk);  // the middle of the edit
 }
 
+TEST_F(WindowWidgetTest, BitmapsLiveWhereTheScreenReadsThemAndKeepDoingSoWhenResized) {
+  RecordingWindow top("top"), child("child");
+  top.background = Rgb(200, 30, 30);
+  child.background = Rgb(30, 30, 200);
+  ASSERT_TRUE(top.CreateTopLevel(nullptr, {100, 100, 200, 120}, true));
+  ASSERT_TRUE(child.CreateChild(top, {10, 10, 80, 60}, 1, true));
+  EXPECT_NE(top.Surface().Memory(), nullptr);
+  EXPECT_NE(child.Surface().Memory(), nullptr);
+  real_display::Pump();
+  real_display::WaitForFrame(top);
+
+  child.Move({10, 10, 120, 90});
+  EXPECT_NE(child.Surface().Memory(), nullptr);
+  real_display::Pump();  // the paint the resize asks for
+  child.GetDC().FillRect(child.ClientRect(), kInk);
+  ASSERT_TRUE(real_display::RunUntil([] { return real_display::ReadScreen({229, 199, 1, 1}).Pixel(0, 0) == kInk; }, 5000))
+      << "the far corner of the grown child shows what was drawn there";
+  EXPECT_EQ(real_display::ReadScreen({110, 110, 1, 1}).Pixel(0, 0), kInk);
+  EXPECT_EQ(real_display::ReadScreen({230, 199, 1, 1}).Pixel(0, 0), top.background);
+}
+
 }  // namespace
 
 namespace {

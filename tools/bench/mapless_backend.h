@@ -17,6 +17,7 @@ class MaplessBackend final : public platform::Backend {
   std::unique_ptr<platform::NativeWindow> CreateNativeWindow(platform::Window& window) override {
     return desktop_->CreateNativeWindow(window);
   }
+  platform::Bitmap NewWindowSurface(platform::Size size) override { return desktop_->NewWindowSurface(size); }
   void SetTimer(platform::WindowHandle window, int id, int periodMs) override {
     desktop_->SetTimer(window, id, periodMs);
   }
