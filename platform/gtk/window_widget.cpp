@@ -1,5 +1,6 @@
 #include "platform/gtk/window_widget.h"
 
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -146,6 +147,30 @@ GdkRectangle BitmapOnlyArea(GtkWidget* widget, platform::Rect area) {
   return shown;
 }
 
+// Paints `region` of an X11 GDK window with `paint`. The bitmap's pixels are
+// opaque and painted once each: into an X window of its own they go directly,
+// without the intermediate picture GDK makes for each frame it draws.
+template <typename Paint>
+void PaintOntoWindow(GdkWindow* window, const cairo_region_t* region, const Paint& paint) {
+  if (!gdk_window_has_native(window) || gdk_window_get_scale_factor(window) != 1) {
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(window, region);
+    paint(gdk_drawing_context_get_cairo_context(context));
+    gdk_window_end_draw_frame(window, context);
+    return;
+  }
+  cairo_surface_t* target =
+      cairo_xlib_surface_create(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window),
+                                GDK_VISUAL_XVISUAL(gdk_window_get_visual(window)), gdk_window_get_width(window),
+                                gdk_window_get_height(window));
+  cairo_t* cr = cairo_create(target);
+  gdk_cairo_region(cr, region);
+  cairo_clip(cr);
+  paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  cairo_surface_destroy(target);
+}
+
 }  // namespace
 
 namespace platform::gtk {
@@ -204,13 +229,12 @@ void ShowWindowWidgetAreas(GtkWidget* widget, const std::vector<Rect>& areas) {
     // Straight to the screen, outside GTK's frame cycle: nothing else is drawn
     // there, and the frame clock's work is saved for each of the 15 to 30 video
     // frames a second.
-    GdkDrawingContext* context = gdk_window_begin_draw_frame(gdkWindow, shown);
-    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
-    cairo_translate(cr, at.x, at.y);
     ++drawing;
-    PaintSurface(widget, cr, bitmap, self->width, self->height);
+    PaintOntoWindow(gdkWindow, shown, [&](cairo_t* cr) {
+      cairo_translate(cr, at.x, at.y);
+      PaintSurface(widget, cr, bitmap, self->width, self->height);
+    });
     --drawing;
-    gdk_window_end_draw_frame(gdkWindow, context);
   }
   cairo_region_destroy(shown);
 }
