@@ -5,12 +5,11 @@
 namespace platform::gtk {
 
 std::shared_ptr<ScreenPixels> ScreenPixels::Make(Size size) {
-  GdkScreen* screen = gdk_screen_get_default();
-  if (screen == nullptr || size.width <= 0 || size.height <= 0) return nullptr;
-  // On X, Cairo makes images like the root window's in shared memory when it
-  // can; it paints them then by a copy in the server.
-  cairo_surface_t* surface = gdk_window_create_similar_image_surface(gdk_screen_get_root_window(screen),
-                                                                     CAIRO_FORMAT_RGB24, size.width, size.height, 1);
+  if (gdk_display_get_default() == nullptr || size.width <= 0 || size.height <= 0) return nullptr;
+  // Like the root window's: on X, Cairo makes them in shared memory when the
+  // server offers it, and paints them then without a copy of its own.
+  cairo_surface_t* surface =
+      gdk_window_create_similar_image_surface(nullptr, CAIRO_FORMAT_RGB24, size.width, size.height, 1);
   const bool usable = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
                       cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
                       cairo_image_surface_get_data(surface) != nullptr &&
