@@ -19,9 +19,6 @@ constexpr int RedOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
 constexpr int GreenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int BlueOf(Colour c) { return static_cast<int>(c & 0xFF); }
 
-// A 32-bit bitmap, rows top-down, each pixel B, G, R, x in memory: the layout of
-// Cairo's CAIRO_FORMAT_RGB24, so text can be drawn straight into the pixels.
-// The fourth byte is ignored and always written as 0.
 // Memory a bitmap's pixels live in when someone else reads them too: a backend
 // lets the screen take a window's pixels from where they are drawn.
 class PixelMemory {
@@ -31,6 +28,9 @@ class PixelMemory {
   virtual std::uint32_t* Pixels() = 0;
 };
 
+// A 32-bit bitmap, rows top-down, each pixel B, G, R, x in memory: the layout of
+// Cairo's CAIRO_FORMAT_RGB24, so text can be drawn straight into the pixels.
+// The fourth byte is ignored and always written as 0.
 class Bitmap {
  public:
   Bitmap() = default;
