@@ -15,7 +15,6 @@ CVerInfo::CVerInfo() : Dialog(kSize) {}
 CVerInfo::~CVerInfo() { Destroy(); }
 
 bool CVerInfo::OnInitDialog() {
-  backgroundBitmap = &platform::LoadBitmapResource(kBackgroundId);
   platform::Rect first = Bounds();
   Move({first.x + kOffset.x, first.y + kOffset.y, kSize.width, kSize.height});
   closeButton.CreateChild(*this, {282, 10, 65, 33}, kCloseId, true);
@@ -29,7 +28,7 @@ bool CVerInfo::PreTranslateKey(platform::Key key) {
 
 bool CVerInfo::OnEraseBackground(platform::DrawContext& dc) {
   // The picture is 236 rows high like the window; a taller copy shows nothing more.
-  dc.Copy(0, 0, 360, 240, *backgroundBitmap);
+  dc.Copy(0, 0, 360, 240, platform::UnpackBitmapResource(kBackgroundId));
   return true;
 }
 

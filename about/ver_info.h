@@ -14,7 +14,6 @@ class CVerInfo : public platform::Dialog {
   ~CVerInfo() override;
 
   CMyBitmapButton closeButton;  // 1081
-  const platform::Bitmap* backgroundBitmap = nullptr;
 
  protected:
   bool OnInitDialog() override;

@@ -3,8 +3,15 @@
 #include "app/zelvik_player_dlg.h"
 #include "capture/capture_pop.h"
 #include "clip_list/clip_list_dlg.h"
+#include "platform/resources.h"
 #include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
+
+namespace {
+
+constexpr int kSkinId = 131;
+
+}  // namespace
 
 CZelvikPlayerDlg::~CZelvikPlayerDlg() {
   Destroy();
@@ -29,7 +36,7 @@ void CZelvikPlayerDlg::OnClose() {
 }
 
 bool CZelvikPlayerDlg::OnEraseBackground(platform::DrawContext& dc) {
-  if (backgroundBitmap != nullptr) dc.Copy(0, 0, 999, 780, *backgroundBitmap);
+  dc.Copy(0, 0, 999, 780, platform::UnpackBitmapResource(kSkinId));
   if (graphPanel && graphBackgroundBitmap != nullptr) graphPanel->GetDC().Copy(0, 0, 340, 166, *graphBackgroundBitmap);
   if (videoScreen) videoScreen->RepaintVideo();
   DrawCaption(dc);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kAppIconId = 128;
-constexpr int kSkinId = 131;
 constexpr int kGraphBackgroundId = 312;
 constexpr int kGraphCaptionId = 313;
 // The password prompt follows the main window after this long.
@@ -39,7 +38,6 @@ CMyBitmapButton* CZelvikPlayerDlg::ButtonById(int id) {
 bool CZelvikPlayerDlg::OnInitDialog() {
   SetIcon(appIcon);
   SetTitle("Zelvik Player");
-  backgroundBitmap = &platform::LoadBitmapResource(kSkinId);
   Move({0, 0, kMainWindowSize.width, kMainWindowSize.height});
   graphBackgroundBitmap = &platform::LoadBitmapResource(kGraphBackgroundId);
   graphCaptionBitmap = &platform::LoadBitmapResource(kGraphCaptionId);

@@ -53,7 +53,6 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   CZelvikSettingDlg* settingsDialog = nullptr;
 
   // Skins and panel pictures, loaded in set-up.
-  const platform::Bitmap* backgroundBitmap = nullptr;
   const platform::Bitmap* graphBackgroundBitmap = nullptr;
   const platform::Bitmap* graphCaptionBitmap = nullptr;
   std::uint8_t mileMode = 0;

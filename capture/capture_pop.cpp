@@ -37,7 +37,6 @@ CCapturePop::~CCapturePop() { Destroy(); }
 
 bool CCapturePop::OnInitDialog() {
   SetTitle("Print with Preview");
-  backgroundBitmap = &platform::LoadBitmapResource(kBackgroundId);
   pictureArea.CreateChild(*this, kPictureArea, kPictureAreaId, true);
   struct Place {
     CMyBitmapButton& button;
@@ -82,7 +81,7 @@ void CCapturePop::RedrawPicture() {
 }
 
 bool CCapturePop::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kBounds.width, kBounds.height, *backgroundBitmap);
+  dc.Copy(0, 0, kBounds.width, kBounds.height, platform::UnpackBitmapResource(kBackgroundId));
   RedrawPicture();
   return true;
 }

@@ -39,7 +39,6 @@ class CCapturePop : public platform::Dialog {
   void DrawPicture(platform::DrawContext& area);
 
   CaptureHost& host;
-  const platform::Bitmap* backgroundBitmap = nullptr;
   CapturePictureArea pictureArea{*this};  // 1080
   CMyBitmapButton miniButton;             // 1075
   CMyBitmapButton closeButton;            // 1076

@@ -27,7 +27,6 @@ bool CPwPop::OnInitDialog() {
   entry->SetLimitText(kMaxDigits);
   entry->SetTextColour(kEntryText);
 
-  backgroundBitmap = &platform::LoadBitmapResource(kBackgroundId);
   platform::Rect first = Bounds();
   Move({first.x + kOffset.x, first.y + kOffset.y, kSize.width, kSize.height});
   closeGlyph.LoadButtonBitmaps(279, 279, 279);
@@ -39,7 +38,7 @@ bool CPwPop::OnInitDialog() {
 }
 
 bool CPwPop::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kSize.width, kSize.height, *backgroundBitmap);
+  dc.Copy(0, 0, kSize.width, kSize.height, platform::UnpackBitmapResource(kBackgroundId));
   return true;
 }
 

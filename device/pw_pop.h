@@ -20,7 +20,6 @@ class CPwPop : public platform::Dialog {
   ~CPwPop() override;
 
   std::u16string typedPassword;  // the entry's text, taken at OK
-  const platform::Bitmap* backgroundBitmap = nullptr;
 
   CMyBitmapButton closeGlyph;    // 1087, no action
   CMyBitmapButton okButton;      // 1

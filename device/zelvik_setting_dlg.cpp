@@ -55,7 +55,6 @@ bool CZelvikSettingDlg::OnInitDialog() {
   DoDataExchange(false);
   SetIcon(appIcon);
   SetTitle("Zelvik Control Box");
-  backgroundBitmap = &platform::LoadBitmapResource(kBackgroundId);
   Move({kScreenPlace.x, kScreenPlace.y, kSize.width, kSize.height});
   PlaceButtons();
   struct {
@@ -188,7 +187,7 @@ bool CZelvikSettingDlg::PreTranslateKey(platform::Key key) {
 }
 
 bool CZelvikSettingDlg::OnEraseBackground(platform::DrawContext& dc) {
-  if (backgroundBitmap != nullptr) dc.Copy(0, 0, kSize.width, kSize.height, *backgroundBitmap);
+  dc.Copy(0, 0, kSize.width, kSize.height, platform::UnpackBitmapResource(kBackgroundId));
   return true;
 }
 

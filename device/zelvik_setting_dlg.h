@@ -32,7 +32,6 @@ class CZelvikSettingDlg : public platform::Dialog {
   std::int32_t sliderX = 0;           // 1041
   std::int32_t sliderY = 0;           // 1042
   std::int32_t sliderZ = 0;           // 1043
-  const platform::Bitmap* backgroundBitmap = nullptr;
   platform::Bitmap appIcon;
 
   CMyBitmapButton miniButton;    // 1044

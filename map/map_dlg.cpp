@@ -15,7 +15,6 @@ CMapDlg::CMapDlg(platform::Window& owner, MapView& mapView) : Dialog(kSize), own
 CMapDlg::~CMapDlg() { Destroy(); }
 
 bool CMapDlg::OnInitDialog() {
-  backgroundBitmap = &platform::LoadBitmapResource(kBackgroundId);
   platform::Rect main = owner_.Bounds();
   Move({main.x + kOffset.x, main.y + kOffset.y, kSize.width, kSize.height});
   closeButton.CreateChild(*this, kCloseButtonArea, kCloseId, true);
@@ -27,7 +26,7 @@ bool CMapDlg::OnInitDialog() {
 }
 
 bool CMapDlg::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kSize.width, kSize.height, *backgroundBitmap);
+  dc.Copy(0, 0, kSize.width, kSize.height, platform::UnpackBitmapResource(kBackgroundId));
   return true;
 }
 

@@ -25,7 +25,6 @@ class CMapDlg : public platform::Dialog {
   CMapDlg(platform::Window& owner, MapView& mapView);
   ~CMapDlg() override;
 
-  const platform::Bitmap* backgroundBitmap = nullptr;
   CMyBitmapButton closeButton;  // 1000
   CExplorer1 browser;           // 1010
   CWebPage scriptBridge;

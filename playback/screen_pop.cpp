@@ -21,7 +21,6 @@ platform::Window& CScreenPop::PictureWindow() { return *doubleClickLayer; }
 bool CScreenPop::OnInitDialog() {
   SetTitle("Screen");
   videoHost = engine.videoHost;
-  background = &platform::LoadBitmapResource(kSkinId);
   videoArea.CreateChild(*this, kVideoArea, 1052, true);
   miniButton.CreateChild(*this, {675, 10, 65, 33}, kMiniId, true);
   miniButton.LoadButtonBitmaps(kMiniFace, kMiniFace, kMiniFace);
@@ -37,7 +36,7 @@ bool CScreenPop::PreTranslateKey(platform::Key key) {
 }
 
 bool CScreenPop::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kBounds.width, kBounds.height, *background);
+  dc.Copy(0, 0, kBounds.width, kBounds.height, platform::UnpackBitmapResource(kSkinId));
   engine.RepaintVideo();
   return true;
 }

@@ -29,7 +29,6 @@ class CScreenPop : public platform::Dialog {
   std::unique_ptr<CMclickPop> doubleClickLayer;
   CMyBitmapButton closeButton;  // 1054
   CMyBitmapButton miniButton;   // 1053
-  const platform::Bitmap* background = nullptr;
   platform::Window videoArea;   // 1052
 
  protected:

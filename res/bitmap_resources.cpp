@@ -50,17 +50,23 @@ std::map<int, Bitmap>& Cache() {
 
 bool HasBitmapResource(int id) { return FindEntry(id).has_value(); }
 
-const Bitmap& LoadBitmapResource(int id) {
-  static const Bitmap empty;
-  auto& cache = Cache();
-  if (auto it = cache.find(id); it != cache.end()) return it->second;
+Bitmap UnpackBitmapResource(int id) {
   const auto entry = FindEntry(id);
-  if (!entry) return empty;
+  if (!entry) return {};
   Bitmap bitmap(entry->width, entry->height);
   const auto packed = BlobWords().subspan(entry->offset, entry->length);
   const std::span<std::uint32_t> pixels(bitmap.Row(0),
                                         static_cast<std::size_t>(entry->width) * entry->height);
-  if (!res::UnpackPixels(packed, pixels)) return empty;
+  if (!res::UnpackPixels(packed, pixels)) return {};
+  return bitmap;
+}
+
+const Bitmap& LoadBitmapResource(int id) {
+  static const Bitmap empty;
+  auto& cache = Cache();
+  if (auto it = cache.find(id); it != cache.end()) return it->second;
+  Bitmap bitmap = UnpackBitmapResource(id);
+  if (bitmap.Empty()) return empty;
   return cache.emplace(id, std::move(bitmap)).first->second;
 }
 

@@ -137,6 +137,7 @@ TEST(BitmapResources, UnknownNumbersGiveAnEmptyBitmap) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(platform::HasBitmapResource(id));
     EXPECT_TRUE(LoadBitmapResource(id).Empty());
+    EXPECT_TRUE(platform::UnpackBitmapResource(id).Empty());
   }
 }
 
@@ -145,6 +146,13 @@ TEST(BitmapResources, LoadingIsCached) {
   const Bitmap& again = LoadBitmapResource(131);
   EXPECT_EQ(&first, &again);
   EXPECT_NE(&LoadBitmapResource(312), &first);
+}
+
+TEST(BitmapResources, AnUnpackedSkinIsTheSamePictureAndItsOwn) {
+  Bitmap skin = platform::UnpackBitmapResource(131);
+  EXPECT_EQ(skin, LoadBitmapResource(131));
+  skin.Fill(0);
+  EXPECT_NE(platform::UnpackBitmapResource(131), skin) << "each call unpacks anew";
 }
 
 }  // namespace
