@@ -4,14 +4,19 @@
 
 void CMyBitmapButton::LoadButtonBitmaps(int normalId, int hoverId, int pressedId) {
   hover_ = Hover::Outside;
-  images_[0] = platform::LoadBitmapResource(normalId);
-  images_[1] = platform::LoadBitmapResource(hoverId);
-  images_[2] = platform::LoadBitmapResource(pressedId);
+  images_[0] = &platform::LoadBitmapResource(normalId);
+  images_[1] = &platform::LoadBitmapResource(hoverId);
+  images_[2] = &platform::LoadBitmapResource(pressedId);
   Invalidate(false);
 }
 
+const platform::Bitmap& CMyBitmapButton::Image(int look) const {
+  static const platform::Bitmap none;
+  return images_[look] != nullptr ? *images_[look] : none;
+}
+
 void CMyBitmapButton::DrawItem(platform::DrawContext& dc, const ItemState& state) {
-  const platform::Bitmap& image = state.selected ? images_[2] : hover_ == Hover::Inside ? images_[1] : images_[0];
+  const platform::Bitmap& image = Image(state.selected ? 2 : hover_ == Hover::Inside ? 1 : 0);
   // What lies under the button shows through its transparent pixels.
   if (Window* parent = Parent()) {
     platform::Rect at = Bounds();
@@ -19,7 +24,7 @@ void CMyBitmapButton::DrawItem(platform::DrawContext& dc, const ItemState& state
   }
   if (image.Empty()) return;
   // Every look is drawn at the normal image's size.
-  const platform::Bitmap& normal = images_[0].Empty() ? image : images_[0];
+  const platform::Bitmap& normal = Image(0).Empty() ? image : Image(0);
   platform::Rect area{0, 0, normal.Width(), normal.Height()};
   dc.TransparentCopy(area, image, {0, 0, area.width, area.height}, kTransparent);
 }

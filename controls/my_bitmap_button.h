@@ -25,6 +25,9 @@ class CMyBitmapButton : public platform::Button {
  private:
   static constexpr int kHoverMs = 250;
 
-  platform::Bitmap images_[3];  // normal, hover, pressed
+  const platform::Bitmap& Image(int look) const;
+
+  // Normal, hover, pressed: the resources' own bitmaps, which last the whole run.
+  const platform::Bitmap* images_[3] = {};
   Hover hover_ = Hover::None;
 };
