@@ -52,7 +52,7 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   // The settings window while it runs.
   CZelvikSettingDlg* settingsDialog = nullptr;
 
-  // Skins and panel pictures, loaded in set-up.
+  // Panel pictures, loaded in set-up.
   const platform::Bitmap* graphBackgroundBitmap = nullptr;
   const platform::Bitmap* graphCaptionBitmap = nullptr;
   std::uint8_t mileMode = 0;
