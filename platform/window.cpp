@@ -57,6 +57,11 @@ bool AcceptsInput(Window* w) {
   return !BlockedByModalRun(w->TopLevel());
 }
 
+// A backing bitmap of the window's size, where the backend shows it from.
+Bitmap NewSurface(Rect bounds) {
+  return CurrentBackend().NewWindowSurface({std::max(bounds.width, 0), std::max(bounds.height, 0)});
+}
+
 }  // namespace
 
 Window::Window() = default;
@@ -83,7 +88,7 @@ bool Window::CreateWindow(Window* parent, Window* owner, Rect bounds, int contro
   controlId_ = controlId;
   bounds_ = bounds;
   visible_ = visible;
-  surface_ = CurrentBackend().NewWindowSurface({std::max(bounds.width, 0), std::max(bounds.height, 0)});
+  surface_ = NewSurface(bounds);
   if (parent_ != nullptr) parent_->children_.push_back(this);
   created_ = true;
   native_ = CurrentBackend().CreateNativeWindow(*this);
@@ -149,7 +154,7 @@ void Window::Move(Rect bounds) {
   bool resized = bounds.GetSize() != bounds_.GetSize();
   bounds_ = bounds;
   if (resized) {
-    Bitmap resizedSurface = CurrentBackend().NewWindowSurface({std::max(bounds.width, 0), std::max(bounds.height, 0)});
+    Bitmap resizedSurface = NewSurface(bounds);
     raster::Copy(resizedSurface, 0, 0, surface_.Width(), surface_.Height(), surface_, 0, 0);
     surface_ = std::move(resizedSurface);
   }
