@@ -13,12 +13,16 @@ struct FrameHandoff {
   std::mutex mutex;
   VideoFrames::Picture latest;        // guarded by mutex
   bool wakePending = false;           // guarded by mutex
-  // The decoded picture on its way through the converter (the streaming thread only).
+  // The decoded picture on its way through the converter, and the size read
+  // from its caps, read again only when the caps change (the streaming thread only).
   GstSample* decoded = nullptr;
+  GstCaps* decodedCaps = nullptr;
+  Size decodedSize{};
   std::function<void()> onPicture;    // user-interface thread only
 
   ~FrameHandoff() {
     if (decoded != nullptr) gst_sample_unref(decoded);
+    if (decodedCaps != nullptr) gst_caps_unref(decodedCaps);
   }
 };
 
@@ -45,7 +49,7 @@ void Deliver(const HandoffRef& handoff, GstSample* sample) {
   // The converter turned the decoded picture just kept into this one: the same
   // streaming thread runs both, one picture after the other.
   GstSample* decoded = std::exchange(handoff->decoded, nullptr);
-  VideoFrames::Picture picture = VideoPicture::FromSamples(sample, decoded);
+  VideoFrames::Picture picture = VideoPicture::FromSamples(sample, decoded, handoff->decodedSize);
   if (!picture) return;
   bool wake = false;
   {
@@ -78,6 +82,13 @@ GstFlowReturn OnSample(GstAppSink* sink, gpointer data) {
 GstPadProbeReturn KeepDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   FrameHandoff& handoff = **static_cast<HandoffRef*>(data);
   GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (caps != handoff.decodedCaps) {
+    gst_caps_replace(&handoff.decodedCaps, caps);
+    GstVideoInfo info;
+    handoff.decodedSize = caps != nullptr && gst_video_info_from_caps(&info, caps)
+                              ? Size{GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info)}
+                              : Size{};
+  }
   if (handoff.decoded != nullptr) gst_sample_unref(handoff.decoded);
   handoff.decoded = gst_sample_new(GST_PAD_PROBE_INFO_BUFFER(info), caps, nullptr, nullptr);
   if (caps != nullptr) gst_caps_unref(caps);

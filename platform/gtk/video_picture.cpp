@@ -20,7 +20,8 @@ void CopyRow(const std::uint32_t* __restrict in, std::uint32_t* __restrict out, 
 
 }  // namespace
 
-std::shared_ptr<const VideoPicture> VideoPicture::FromSamples(GstSample* shown, GstSample* decoded) {
+std::shared_ptr<const VideoPicture> VideoPicture::FromSamples(GstSample* shown, GstSample* decoded,
+                                                             Size decodedSize) {
   std::shared_ptr<VideoPicture> picture(new VideoPicture());
   picture->decoded_ = decoded;
   if (shown == nullptr) return nullptr;
@@ -33,7 +34,10 @@ std::shared_ptr<const VideoPicture> VideoPicture::FromSamples(GstSample* shown, 
                       GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGRx &&
                       gst_video_frame_map(&picture->frame_, &info, buffer, GST_MAP_READ);
   gst_sample_unref(shown);
-  return mapped ? picture : nullptr;
+  if (!mapped) return nullptr;
+  const bool known = decoded != nullptr && decodedSize.width > 0 && decodedSize.height > 0;
+  picture->nativeSize_ = known ? decodedSize : picture->GetSize();
+  return picture;
 }
 
 VideoPicture::~VideoPicture() {
@@ -44,13 +48,6 @@ VideoPicture::~VideoPicture() {
 const std::uint32_t* VideoPicture::Row(int y) const {
   const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame_, 0));
   return reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * GST_VIDEO_FRAME_PLANE_STRIDE(&frame_, 0));
-}
-
-Size VideoPicture::NativeSize() const {
-  GstVideoInfo info;
-  if (decoded_ != nullptr && gst_video_info_from_caps(&info, gst_sample_get_caps(decoded_)))
-    return {GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info)};
-  return GetSize();
 }
 
 void VideoPicture::DrawInto(Bitmap& target, Rect to, Rect from) const {

@@ -17,9 +17,9 @@ namespace platform::gtk {
 // clip's own size, for a grab of the picture on screen.
 class VideoPicture {
  public:
-  // Takes over both samples (`decoded` may be null); null when `shown` holds no
-  // readable BGRx picture.
-  static std::shared_ptr<const VideoPicture> FromSamples(GstSample* shown, GstSample* decoded);
+  // Takes over both samples (`decoded` may be null, `decodedSize` is its
+  // picture size); null when `shown` holds no readable BGRx picture.
+  static std::shared_ptr<const VideoPicture> FromSamples(GstSample* shown, GstSample* decoded, Size decodedSize);
   ~VideoPicture();
   VideoPicture(const VideoPicture&) = delete;
   VideoPicture& operator=(const VideoPicture&) = delete;
@@ -28,7 +28,7 @@ class VideoPicture {
   int Height() const { return GST_VIDEO_FRAME_HEIGHT(&frame_); }
   Size GetSize() const { return {Width(), Height()}; }
   // The clip's own picture size.
-  Size NativeSize() const;
+  Size NativeSize() const { return nativeSize_; }
 
   // From `from` of the picture to `to` of the target, clipped to both: a plain
   // copy at the same size, nearest-neighbour otherwise. The target's unused
@@ -44,6 +44,7 @@ class VideoPicture {
 
   GstVideoFrame frame_{};
   GstSample* decoded_ = nullptr;
+  Size nativeSize_{};
 };
 
 }  // namespace platform::gtk
