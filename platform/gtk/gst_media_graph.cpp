@@ -26,6 +26,20 @@ constexpr double kNanoseconds = 1e9;
 
 gint64 ToNanoseconds(double seconds) { return static_cast<gint64>(std::llround(seconds * kNanoseconds)); }
 
+// playbin queues up to three decoded pictures between the decoder and our sink
+// bin ("vqueue"), so that decoding goes on while the sink waits for a picture's
+// time. One is enough here: the camera's pictures take about the same time each
+// to decode, and the sink bin already holds the newest picture and the one on
+// screen at the clip's own size, for a grab. Each picture queued costs 1.4 MB at
+// 1280 x 720 and 3.1 MB at 1920 x 1080.
+void ShortenVideoQueue(GstElement*, GstElement* element, gpointer) {
+  GstElementFactory* factory = gst_element_get_factory(element);
+  if (factory == nullptr || g_strcmp0(GST_OBJECT_NAME(factory), "queue") != 0) return;
+  gchar* name = gst_element_get_name(element);
+  if (g_strcmp0(name, "vqueue") == 0) g_object_set(element, "max-size-buffers", 1u, nullptr);
+  g_free(name);
+}
+
 }  // namespace
 
 std::unique_ptr<GstMediaGraph> GstMediaGraph::Create(const GstMediaElements& elements) {
@@ -53,6 +67,8 @@ GstMediaGraph::GstMediaGraph(GstElement* playbin, const GstMediaElements& elemen
   g_object_set(playbin_, "video-sink", videoSink, nullptr);
   if (GstElement* audioSink = MakeAudioOutput()) g_object_set(playbin_, "audio-sink", audioSink, nullptr);
   g_object_set(playbin_, "flags", kPlayVideo | kPlayAudio | kPlaySoftVolume | kPlayNativeVideo, nullptr);
+  if (g_signal_lookup("element-setup", G_OBJECT_TYPE(playbin_)) != 0)
+    g_signal_connect(playbin_, "element-setup", G_CALLBACK(ShortenVideoQueue), nullptr);
 
   GstBus* bus = gst_element_get_bus(playbin_);
   busWatched_ = gst_bus_add_watch(bus, OnBusMessage, this) != 0;
