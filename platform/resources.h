@@ -8,7 +8,7 @@ namespace platform {
 // Unpacked on first use and kept for the whole run.
 const Bitmap& LoadBitmapResource(int id);
 // Unpacked anew on every call and kept by nobody: for a window's large skin,
-// drawn only when the window is erased (about a millisecond for the largest).
+// drawn only when the window is erased (two to four milliseconds for the largest).
 Bitmap UnpackBitmapResource(int id);
 bool HasBitmapResource(int id);
 

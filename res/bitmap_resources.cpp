@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/resources.h"
 #include "res/blob_format.h"
@@ -32,8 +33,11 @@ std::optional<res::BlobEntry> FindEntry(int id) {
     std::memcpy(&entry, words.data() + at, sizeof entry);
     if (entry.id != id) continue;
     const bool inside = entry.offset >= tableEnd && entry.offset <= words.size() &&
-                        entry.length <= words.size() - entry.offset;
-    if (!inside || entry.width <= 0 || entry.height <= 0) return std::nullopt;
+                        entry.length <= words.size() - entry.offset && entry.storedBytes <= entry.length * 4ull;
+    // Runs never take more than two words a pixel.
+    const bool plausible = entry.width > 0 && entry.height > 0 &&
+                           entry.packedWords <= 2ull * entry.width * static_cast<std::uint64_t>(entry.height);
+    if (!inside || !plausible) return std::nullopt;
     return entry;
   }
   return std::nullopt;
@@ -53,8 +57,10 @@ bool HasBitmapResource(int id) { return FindEntry(id).has_value(); }
 Bitmap UnpackBitmapResource(int id) {
   const auto entry = FindEntry(id);
   if (!entry) return {};
+  const auto stored = std::as_bytes(BlobWords().subspan(entry->offset, entry->length)).first(entry->storedBytes);
+  std::vector<std::uint32_t> packed(entry->packedWords);
+  if (!res::InflateWords({reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, packed)) return {};
   Bitmap bitmap(entry->width, entry->height);
-  const auto packed = BlobWords().subspan(entry->offset, entry->length);
   const std::span<std::uint32_t> pixels(bitmap.Row(0),
                                         static_cast<std::size_t>(entry->width) * entry->height);
   if (!res::UnpackPixels(packed, pixels)) return {};

@@ -1,6 +1,9 @@
 #include "res/blob_format.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <limits>
 
 namespace res {
 namespace {
@@ -58,6 +61,27 @@ bool UnpackPixels(std::span<const std::uint32_t> packed, std::span<std::uint32_t
     filled += count;
   }
   return filled == out.size();
+}
+
+std::vector<std::uint8_t> DeflateWords(std::span<const std::uint32_t> words) {
+  const uLong size = static_cast<uLong>(words.size_bytes());
+  std::vector<std::uint8_t> stored(compressBound(size));
+  uLongf storedSize = static_cast<uLongf>(stored.size());
+  if (compress2(stored.data(), &storedSize, reinterpret_cast<const Bytef*>(words.data()), size,
+                Z_BEST_COMPRESSION) != Z_OK)
+    return {};
+  stored.resize(storedSize);
+  return stored;
+}
+
+bool InflateWords(std::span<const std::uint8_t> stored, std::span<std::uint32_t> out) {
+  if (stored.size() > std::numeric_limits<uLong>::max() || out.size_bytes() > std::numeric_limits<uLongf>::max())
+    return false;
+  uLongf size = static_cast<uLongf>(out.size_bytes());
+  uLong storedSize = static_cast<uLong>(stored.size());
+  // The whole of `stored` must be one stream that fills `out` to its end.
+  return uncompress2(reinterpret_cast<Bytef*>(out.data()), &size, stored.data(), &storedSize) == Z_OK &&
+         size == out.size_bytes() && storedSize == stored.size();
 }
 
 }  // namespace res

@@ -28,11 +28,20 @@ void WriteBlob(const art::Catalogue& catalogue, const std::filesystem::path& pat
   for (std::size_t i = 0; i < items.size(); ++i) {
     const art::Image& image = items[i].image;
     const auto packed = res::PackPixels(image.pixels);
-    const res::BlobEntry entry{items[i].id, image.width, image.height,
+    const auto stored = res::DeflateWords(packed);
+    if (stored.empty()) Fail("cannot deflate bitmap " + std::to_string(items[i].id));
+    const std::size_t storedWords = (stored.size() + 3) / 4;
+    const res::BlobEntry entry{items[i].id,
+                               image.width,
+                               image.height,
                                static_cast<std::uint32_t>(words.size()),
+                               static_cast<std::uint32_t>(storedWords),
+                               static_cast<std::uint32_t>(stored.size()),
                                static_cast<std::uint32_t>(packed.size())};
     std::memcpy(words.data() + res::kHeaderWords + i * res::kEntryWords, &entry, sizeof entry);
-    words.insert(words.end(), packed.begin(), packed.end());
+    const std::size_t at = words.size();
+    words.resize(at + storedWords, 0);
+    std::memcpy(words.data() + at, stored.data(), stored.size());
   }
   const auto temporary = std::filesystem::path(path).concat(".part");
   {

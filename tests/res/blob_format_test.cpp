@@ -60,4 +60,33 @@ TEST(BlobFormat, MalformedDataIsRefused) {
   }
 }
 
+TEST(BlobFormat, DeflatedWordsInflateToTheSameWords) {
+  for (const Words& words : {Words{}, Words{7}, Join({Repeat(0x80000000u | 40, 1), {0x102030}, Words(5000, 3)})}) {
+    SCOPED_TRACE(words.size());
+    const std::vector<std::uint8_t> stored = res::DeflateWords(words);
+    ASSERT_FALSE(stored.empty());
+    Words out(words.size(), 0xDEADBEEF);
+    EXPECT_TRUE(res::InflateWords(stored, out));
+    EXPECT_EQ(out, words);
+  }
+  EXPECT_LT(res::DeflateWords(Words(5000, 3)).size(), 100u);
+}
+
+TEST(BlobFormat, DeflatedWordsOfTheWrongSizeOrBrokenAreRefused) {
+  const Words words = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<std::uint8_t> stored = res::DeflateWords(words);
+  Words fewer(words.size() - 1), more(words.size() + 1), exact(words.size());
+  EXPECT_FALSE(res::InflateWords(stored, fewer));
+  EXPECT_FALSE(res::InflateWords(stored, more));
+  std::vector<std::uint8_t> truncated(stored.begin(), stored.end() - 3);
+  EXPECT_FALSE(res::InflateWords(truncated, exact));
+  std::vector<std::uint8_t> trailing = stored;
+  trailing.push_back(0);
+  EXPECT_FALSE(res::InflateWords(trailing, exact));
+  std::vector<std::uint8_t> flipped = stored;
+  flipped[flipped.size() / 2] ^= 0x5A;
+  EXPECT_FALSE(res::InflateWords(flipped, exact));
+  EXPECT_FALSE(res::InflateWords({}, exact));
+}
+
 }  // namespace
