@@ -5,11 +5,9 @@
 #include "platform/backend.h"
 #include "platform/gtk/gtk_event_loop.h"
 
-namespace map_service {
-class MapService;
-}
-
 namespace platform::gtk {
+
+class RunningMapService;
 
 // The real desktop: GTK windows on the GLib main loop.
 class GtkBackend final : public Backend {
@@ -50,7 +48,7 @@ class GtkBackend final : public Backend {
  private:
   GtkEventLoop loop_;
   DesktopOptions options_;
-  std::unique_ptr<map_service::MapService> mapService_;
+  std::unique_ptr<RunningMapService> mapService_;
   bool mapServiceStarted_ = false;
 };
 

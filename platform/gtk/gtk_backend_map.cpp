@@ -5,10 +5,9 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/gtk/browser_module.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_native_window.h"
-#include "platform/map_service/map_service.h"
+#include "platform/gtk/map_module.h"
 
 namespace platform::gtk {
 
@@ -25,11 +24,11 @@ std::unique_ptr<Browser> GtkBackend::CreateBrowser(Window& parent, Rect bounds) 
 MapServiceAddress GtkBackend::MapServiceLocation() {
   if (!mapServiceStarted_) {
     mapServiceStarted_ = true;
-    mapService_ = map_service::MapService::StartForUser(options_.offlineTileFile, std::cerr);
+    mapService_ = StartMapService(options_.offlineTileFile);
   }
   // Without the service the pages ask port 0, where nothing answers.
   if (!mapService_) return {"127.0.0.1:0", ""};
-  return {mapService_->ScriptHost(), mapService_->Key()};
+  return mapService_->Address();
 }
 
 std::string GtkBackend::UserRuntimeFolder() { return g_get_user_runtime_dir(); }

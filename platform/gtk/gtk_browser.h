@@ -14,8 +14,8 @@ namespace platform::gtk {
 // A browser on the GTK desktop: a WebKit view placed in the parent window's
 // widget, hidden while it shows no page.
 //
-// It lives in a module of its own (browser_module.h), so that the player links
-// no WebKit and maps none of its libraries until the first browser is made.
+// It lives in the map's module (map_module.h), so that the player links no
+// WebKit and maps none of its libraries until the map is first needed.
 //
 // WebKit is slow to start (its first view and its processes take the better
 // part of a second) and costs a hundred megabytes and more, so the view is made

@@ -61,8 +61,8 @@ std::string PlayerSession::Launch(const card::CardOptions& options, const std::v
   if (std::string error = card::MakeCard(dir_.string(), options, 2, report); !error.empty()) return error;
   fs::copy_file(ZELVIK_PLAYER, dir_ / "zelvik-player");
   fs::permissions(dir_ / "zelvik-player", fs::perms::owner_exec, fs::perm_options::add);
-  // Its map browser's module goes with it.
-  fs::copy_file(ZELVIK_BROWSER_MODULE_FILE, dir_ / fs::path(ZELVIK_BROWSER_MODULE_FILE).filename());
+  // Its map module goes with it.
+  fs::copy_file(ZELVIK_MAP_MODULE_FILE, dir_ / fs::path(ZELVIK_MAP_MODULE_FILE).filename());
   if (layOut) layOut(dir_);
   for (const auto& entry : fs::directory_iterator(dir_ / "DCIM" / "00000"))
     if (entry.path().extension() == ".avi") clips_.push_back(entry.path().string());

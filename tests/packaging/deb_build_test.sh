@@ -3,7 +3,7 @@
 # WORK_DIR, so a second run only rebuilds what changed) and checks it: its name
 # and version, the files it installs, and that whatever the player loads by name
 # at run time (GStreamer elements, Leaflet, TLS for the tile server, fonts, and
-# WebKit through the player's own browser module) comes from a package it
+# WebKit through the player's own map module) comes from a package it
 # depends on.
 # Usage: deb_build_test.sh SOURCE_DIR WORK_DIR APP_ID VERSION
 set -euo pipefail
@@ -31,7 +31,7 @@ fail() {
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-module=usr/lib/zelvik-player/zelvik-webkit-browser.so
+module=usr/lib/zelvik-player/zelvik-map.so
 for file in usr/bin/zelvik-player "$module" "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
   "usr/share/icons/hicolor/48x48/apps/$id.png" "usr/share/icons/hicolor/scalable/apps/$id.svg"; do
   grep -qx "./$file" <<<"$contents" || fail "the package does not install /$file"
@@ -63,17 +63,21 @@ for element in playbin typefind appsink videoconvert videoscale audioconvert aud
   fi
 done
 from_depends "Leaflet" /usr/share/javascript/leaflet/leaflet.js
-# The browser's module, loaded when the first map is shown: the player itself
-# links no WebKit, and the libraries the module links come from Depends.
+# The map's module, loaded when the first map is shown: the player itself
+# links neither WebKit nor the map service's libraries, and the libraries the
+# module links come from Depends.
 unpacked=$work/unpacked
 rm -rf "$unpacked"
 dpkg-deb -x "$deb" "$unpacked"
-if ldd "$unpacked/usr/bin/zelvik-player" | grep -q webkit2gtk; then fail "the player links WebKit itself"; fi
+player_links=$(ldd "$unpacked/usr/bin/zelvik-player")
+for library in webkit2gtk libsoup sqlite3; do
+  if grep -q "$library" <<<"$player_links"; then fail "the player links $library itself"; fi
+done
 webkit=$(ldd "$unpacked/$module" | sed -n 's/^\s*libwebkit2gtk[^ ]* => \([^ ]*\) .*/\1/p')
 if [ -z "$webkit" ]; then
   fail "the module /$module links no WebKit"
 else
-  from_depends "WebKit, linked by the browser's module" "$(readlink -f "$webkit")"
+  from_depends "WebKit, linked by the map's module" "$(readlink -f "$webkit")"
 fi
 rm -rf "$unpacked"
 from_depends "TLS for the tile server" "/usr/lib/$(gcc -print-multiarch)/gio/modules/libgiognutls.so"

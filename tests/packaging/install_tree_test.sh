@@ -20,8 +20,8 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/zelvik-player" ] || fail "bin/zelvik-player is missing or not executable"
-# The browser's module, where the installed player looks for it.
-[ -f "$prefix/lib/zelvik-player/zelvik-webkit-browser.so" ] || fail "lib/zelvik-player/zelvik-webkit-browser.so is missing"
+# The map's module, where the installed player looks for it.
+[ -f "$prefix/lib/zelvik-player/zelvik-map.so" ] || fail "lib/zelvik-player/zelvik-map.so is missing"
 
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml

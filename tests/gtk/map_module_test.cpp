@@ -1,4 +1,4 @@
-// Where a program looks for the WebKit browser's module: beside itself, then
+// Where a program looks for the map's module: beside itself, then
 // where an install puts it, under the program's own prefix; only a program of
 // the build tree also looks in the build tree, so an installed player never
 // loads a module of some build it knows nothing of.
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/gtk/browser_module.h"
+#include "platform/gtk/map_module.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool Under(const fs::path& path, const fs::path& folder) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
-TEST(BrowserModule, InstalledPlayersLookUnderTheirPrefixAndBuildProgramsAlsoInTheBuildTree) {
+TEST(MapModule, InstalledPlayersLookUnderTheirPrefixAndBuildProgramsAlsoInTheBuildTree) {
   const fs::path build = "/work/build";
   struct Case {
     fs::path program;
@@ -35,7 +35,7 @@ TEST(BrowserModule, InstalledPlayersLookUnderTheirPrefixAndBuildProgramsAlsoInTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
-    const std::vector<fs::path> folders = platform::gtk::BrowserModuleFolders(c.program, build);
+    const std::vector<fs::path> folders = platform::gtk::MapModuleFolders(c.program, build);
     ASSERT_EQ(folders.size(), c.inBuildTree ? 3u : 2u);
     EXPECT_EQ(folders[0], c.program.parent_path());
     EXPECT_TRUE(Under(folders[1], c.program.parent_path().parent_path())) << folders[1];
@@ -46,8 +46,8 @@ TEST(BrowserModule, InstalledPlayersLookUnderTheirPrefixAndBuildProgramsAlsoInTh
   }
 }
 
-TEST(BrowserModule, NoBuildTreeIsLookedInWhenItIsNotKnown) {
-  EXPECT_EQ(platform::gtk::BrowserModuleFolders("/work/build/zelvik-player", "").size(), 2u);
+TEST(MapModule, NoBuildTreeIsLookedInWhenItIsNotKnown) {
+  EXPECT_EQ(platform::gtk::MapModuleFolders("/work/build/zelvik-player", "").size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/map_service_address.h"
+
+namespace platform::gtk {
+
+// The map service as the map's module hands it over: it runs until deleted.
+class RunningMapService {
+ public:
+  virtual ~RunningMapService() = default;
+  virtual MapServiceAddress Address() const = 0;
+};
+
+}  // namespace platform::gtk
