@@ -31,6 +31,18 @@ std::vector<std::string> TextsOf(GtkTreeModel* model, GtkTreeIter* iter) {
   return out;
 }
 
+// The list shows no header, but GTK still measures each column's header button,
+// whose label the theme sets in bold: a typeface of its own, loaded only for
+// that. The buttons take the plain weight instead.
+GtkCssProvider* HiddenHeaderCss() {
+  static GtkCssProvider* const css = [] {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, "button { font-weight: normal; }", -1, nullptr);
+    return provider;
+  }();
+  return css;
+}
+
 }  // namespace
 
 GtkListView::GtkListView(Window& parent, Rect bounds, ListViewEvents& events) : events_(events) {
@@ -123,6 +135,8 @@ void GtkListView::SetColumnWidths(const std::vector<int>& widths) {
     }
     g_object_set(cell, "xalign", 0.5, "ypad", 1, nullptr);
     gtk_tree_view_append_column(treeView_, column);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(gtk_tree_view_column_get_button(column)),
+                                   GTK_STYLE_PROVIDER(HiddenHeaderCss()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
 }
 
