@@ -28,7 +28,7 @@ bool CVerInfo::PreTranslateKey(platform::Key key) {
 
 bool CVerInfo::OnEraseBackground(platform::DrawContext& dc) {
   // The picture is 236 rows high like the window; a taller copy shows nothing more.
-  dc.Copy(0, 0, 360, 240, platform::UnpackBitmapResource(kBackgroundId));
+  platform::DrawBitmapResource(dc, 0, 0, kBackgroundId);
   return true;
 }
 

@@ -36,7 +36,7 @@ void CZelvikPlayerDlg::OnClose() {
 }
 
 bool CZelvikPlayerDlg::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, 999, 780, platform::UnpackBitmapResource(kSkinId));
+  platform::DrawBitmapResource(dc, 0, 0, kSkinId);
   if (graphPanel && graphBackgroundBitmap != nullptr) graphPanel->GetDC().Copy(0, 0, 340, 166, *graphBackgroundBitmap);
   if (videoScreen) videoScreen->RepaintVideo();
   DrawCaption(dc);

@@ -81,7 +81,7 @@ void CCapturePop::RedrawPicture() {
 }
 
 bool CCapturePop::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kBounds.width, kBounds.height, platform::UnpackBitmapResource(kBackgroundId));
+  platform::DrawBitmapResource(dc, 0, 0, kBackgroundId);
   RedrawPicture();
   return true;
 }

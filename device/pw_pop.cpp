@@ -38,7 +38,7 @@ bool CPwPop::OnInitDialog() {
 }
 
 bool CPwPop::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kSize.width, kSize.height, platform::UnpackBitmapResource(kBackgroundId));
+  platform::DrawBitmapResource(dc, 0, 0, kBackgroundId);
   return true;
 }
 

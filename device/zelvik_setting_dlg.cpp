@@ -187,7 +187,7 @@ bool CZelvikSettingDlg::PreTranslateKey(platform::Key key) {
 }
 
 bool CZelvikSettingDlg::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kSize.width, kSize.height, platform::UnpackBitmapResource(kBackgroundId));
+  platform::DrawBitmapResource(dc, 0, 0, kBackgroundId);
   return true;
 }
 

@@ -26,7 +26,7 @@ bool CMapDlg::OnInitDialog() {
 }
 
 bool CMapDlg::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kSize.width, kSize.height, platform::UnpackBitmapResource(kBackgroundId));
+  platform::DrawBitmapResource(dc, 0, 0, kBackgroundId);
   return true;
 }
 

@@ -36,7 +36,7 @@ bool CScreenPop::PreTranslateKey(platform::Key key) {
 }
 
 bool CScreenPop::OnEraseBackground(platform::DrawContext& dc) {
-  dc.Copy(0, 0, kBounds.width, kBounds.height, platform::UnpackBitmapResource(kSkinId));
+  platform::DrawBitmapResource(dc, 0, 0, kSkinId);
   engine.RepaintVideo();
   return true;
 }

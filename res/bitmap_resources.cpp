@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/draw_context.h"
 #include "platform/resources.h"
 #include "res/blob_format.h"
 
@@ -43,6 +44,14 @@ std::optional<res::BlobEntry> FindEntry(int id) {
   return std::nullopt;
 }
 
+// The packed runs of an entry, inflated; empty when they are broken.
+std::vector<std::uint32_t> PackedPixels(const res::BlobEntry& entry) {
+  const auto stored = std::as_bytes(BlobWords().subspan(entry.offset, entry.length)).first(entry.storedBytes);
+  std::vector<std::uint32_t> packed(entry.packedWords);
+  if (!res::InflateWords({reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, packed)) return {};
+  return packed;
+}
+
 // Bitmaps are unpacked on first use and kept for the whole run; the map's nodes
 // never move, so the references handed out stay valid.
 std::map<int, Bitmap>& Cache() {
@@ -57,14 +66,28 @@ bool HasBitmapResource(int id) { return FindEntry(id).has_value(); }
 Bitmap UnpackBitmapResource(int id) {
   const auto entry = FindEntry(id);
   if (!entry) return {};
-  const auto stored = std::as_bytes(BlobWords().subspan(entry->offset, entry->length)).first(entry->storedBytes);
-  std::vector<std::uint32_t> packed(entry->packedWords);
-  if (!res::InflateWords({reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}, packed)) return {};
+  const std::vector<std::uint32_t> packed = PackedPixels(*entry);
   Bitmap bitmap(entry->width, entry->height);
   const std::span<std::uint32_t> pixels(bitmap.Row(0),
                                         static_cast<std::size_t>(entry->width) * entry->height);
   if (!res::UnpackPixels(packed, pixels)) return {};
   return bitmap;
+}
+
+void DrawBitmapResource(DrawContext& dc, int x, int y, int id) {
+  const auto entry = FindEntry(id);
+  if (!entry) return;
+  Bitmap& target = dc.Target();
+  const bool fits = x >= 0 && y >= 0 && entry->width <= target.Width() - x && entry->height <= target.Height() - y;
+  if (!fits) {
+    dc.Copy(x, y, entry->width, entry->height, UnpackBitmapResource(id));
+    return;
+  }
+  const std::vector<std::uint32_t> packed = PackedPixels(*entry);
+  if (packed.empty()) return;
+  res::UnpackPixelRows(packed, target.Row(y) + x, static_cast<std::size_t>(entry->width),
+                       static_cast<std::size_t>(entry->height), static_cast<std::size_t>(target.Width()));
+  dc.Touched({x, y, entry->width, entry->height});
 }
 
 const Bitmap& LoadBitmapResource(int id) {

@@ -44,23 +44,41 @@ std::vector<std::uint32_t> PackPixels(std::span<const std::uint32_t> pixels) {
 }
 
 bool UnpackPixels(std::span<const std::uint32_t> packed, std::span<std::uint32_t> out) {
+  return UnpackPixelRows(packed, out.data(), out.size(), out.empty() ? 0 : 1, out.size());
+}
+
+bool UnpackPixelRows(std::span<const std::uint32_t> packed, std::uint32_t* rows, std::size_t width,
+                     std::size_t height, std::size_t stride) {
+  const std::size_t total = width * height;
   std::size_t in = 0;
   std::size_t filled = 0;
+  // Writes `count` pixels from `filled` on, row by row: write(out, n, done) writes
+  // n pixels at out, the first being pixel `done` of the run.
+  auto put = [&](std::size_t count, auto&& write) {
+    for (std::size_t done = 0; done < count;) {
+      const std::size_t y = (filled + done) / width, x = (filled + done) % width;
+      const std::size_t n = std::min(count - done, width - x);
+      write(rows + y * stride + x, n, done);
+      done += n;
+    }
+    filled += count;
+  };
   while (in < packed.size()) {
     const std::uint32_t control = packed[in++];
     const std::size_t count = control & ~kRepeatFlag;
-    if (count == 0 || count > out.size() - filled) return false;
+    if (count == 0 || count > total - filled) return false;
     if (control & kRepeatFlag) {
       if (in >= packed.size()) return false;
-      std::fill_n(out.begin() + filled, count, packed[in++]);
+      const std::uint32_t pixel = packed[in++];
+      put(count, [&](std::uint32_t* out, std::size_t n, std::size_t) { std::fill_n(out, n, pixel); });
     } else {
       if (count > packed.size() - in) return false;
-      std::copy_n(packed.begin() + in, count, out.begin() + filled);
+      const std::uint32_t* literals = packed.data() + in;
+      put(count, [&](std::uint32_t* out, std::size_t n, std::size_t done) { std::copy_n(literals + done, n, out); });
       in += count;
     }
-    filled += count;
   }
-  return filled == out.size();
+  return filled == total;
 }
 
 std::vector<std::uint8_t> DeflateWords(std::span<const std::uint32_t> words) {

@@ -39,6 +39,10 @@ std::vector<std::uint32_t> PackPixels(std::span<const std::uint32_t> pixels);
 // Unpacks into `out`, which must be filled exactly. Returns false for packed data that
 // is malformed, runs past its end, or gives more or fewer pixels than `out` holds.
 bool UnpackPixels(std::span<const std::uint32_t> packed, std::span<std::uint32_t> out);
+// The same into `height` rows of `width` pixels, row y starting at rows + y * stride:
+// a part of a larger bitmap.
+bool UnpackPixelRows(std::span<const std::uint32_t> packed, std::uint32_t* rows, std::size_t width,
+                     std::size_t height, std::size_t stride);
 
 // Deflates packed pixels for the blob (the bytes of the words, in the machine's order).
 std::vector<std::uint8_t> DeflateWords(std::span<const std::uint32_t> words);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/draw_context.h"
 #include "platform/resources.h"
 
 namespace {
@@ -153,6 +154,31 @@ TEST(BitmapResources, AnUnpackedSkinIsTheSamePictureAndItsOwn) {
   EXPECT_EQ(skin, LoadBitmapResource(131));
   skin.Fill(0);
   EXPECT_NE(platform::UnpackBitmapResource(131), skin) << "each call unpacks anew";
+}
+
+TEST(BitmapResources, ASkinDrawnStraightIntoATargetIsTheSamePicture) {
+  const Bitmap& skin = LoadBitmapResource(131);
+  struct Case {
+    const char* what;
+    platform::Size target;
+    platform::Point at;
+  };
+  const Case cases[] = {
+      {"a window of its size", {skin.Width(), skin.Height()}, {0, 0}},
+      {"inside a larger bitmap", {skin.Width() + 7, skin.Height() + 5}, {3, 2}},
+      {"partly outside, drawn through a bitmap of its own", {skin.Width() / 2, skin.Height() / 2}, {-5, -4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bitmap drawn(c.target.width, c.target.height, platform::Rgb(1, 2, 3));
+    Bitmap expected = drawn;
+    {
+      platform::DrawContext dc(drawn);
+      platform::DrawBitmapResource(dc, c.at.x, c.at.y, 131);
+    }
+    platform::DrawContext(expected).Copy(c.at.x, c.at.y, skin.Width(), skin.Height(), skin);
+    EXPECT_EQ(drawn, expected);
+  }
 }
 
 }  // namespace

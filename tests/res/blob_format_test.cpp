@@ -60,6 +60,18 @@ TEST(BlobFormat, MalformedDataIsRefused) {
   }
 }
 
+TEST(BlobFormat, PackedPixelsUnpackIntoAPartOfALargerBitmap) {
+  const Words pixels = Join({Repeat(5, 7), {1, 2, 3, 4, 6}, Repeat(9, 3)});  // 3 rows of 5
+  Words out(8 * 4, 0xEE);  // 4 rows of 8
+  ASSERT_TRUE(res::UnpackPixelRows(res::PackPixels(pixels), out.data() + 8 + 2, 5, 3, 8));
+  for (std::size_t y = 0; y < 4; ++y)
+    for (std::size_t x = 0; x < 8; ++x) {
+      const bool inside = y >= 1 && x >= 2 && x < 7;
+      EXPECT_EQ(out[y * 8 + x], inside ? pixels[(y - 1) * 5 + (x - 2)] : 0xEEu) << x << "," << y;
+    }
+  EXPECT_FALSE(res::UnpackPixelRows(res::PackPixels(pixels), out.data(), 5, 2, 8)) << "too many pixels";
+}
+
 TEST(BlobFormat, DeflatedWordsInflateToTheSameWords) {
   for (const Words& words : {Words{}, Words{7}, Join({Repeat(0x80000000u | 40, 1), {0x102030}, Words(5000, 3)})}) {
     SCOPED_TRACE(words.size());
