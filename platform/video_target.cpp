@@ -9,12 +9,6 @@ void VideoTarget::SetPosition(Rect source, Rect destination) {
   destination_ = destination;
 }
 
-Rect VideoTarget::Destination() const {
-  Window* window = Window::FromHandle(window_);
-  if (window == nullptr) return {};
-  return destination_.Empty() ? window->ClientRect() : destination_;
-}
-
 bool VideoTarget::Draw(Size size, const DrawPicture& draw) const {
   Window* window = Window::FromHandle(window_);
   if (window == nullptr) return false;

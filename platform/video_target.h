@@ -19,11 +19,6 @@ class VideoTarget {
   void SetWindow(Window* window) { window_ = window != nullptr ? window->Handle() : 0; }
   void SetPosition(Rect source, Rect destination);
 
-  // Whether the whole of a picture of `size` goes to the window.
-  bool WholePicture(Size size) const { return source_.Empty() || source_ == Rect{0, 0, size.width, size.height}; }
-  // Where in the window the picture goes; empty without a window.
-  Rect Destination() const;
-
   // Draws a picture of `size` into the video window, which shows it; false when
   // there is no window (or it is gone).
   bool Draw(Size size, const DrawPicture& draw) const;

@@ -27,10 +27,10 @@ constexpr double kNanoseconds = 1e9;
 gint64 ToNanoseconds(double seconds) { return static_cast<gint64>(std::llround(seconds * kNanoseconds)); }
 
 // playbin queues up to three decoded pictures between the decoder and our sink
-// bin ("vqueue"), so that decoding goes on while the sink waits for a picture's
+// ("vqueue"), so that decoding goes on while the sink waits for a picture's
 // time. One is enough here: the camera's pictures take about the same time each
-// to decode, and the sink bin already holds the newest picture and the one on
-// screen at the clip's own size, for a grab. Each picture queued costs 1.4 MB at
+// to decode, and the sink already holds the newest picture and the one on
+// screen. Each picture queued costs 1.4 MB at
 // 1280 x 720 and 3.1 MB at 1920 x 1080.
 void ShortenVideoQueue(GstElement*, GstElement* element, gpointer) {
   GstElementFactory* factory = gst_element_get_factory(element);
@@ -56,7 +56,7 @@ std::unique_ptr<GstMediaGraph> GstMediaGraph::Create(const GstMediaElements& ele
 
 GstMediaGraph::GstMediaGraph(GstElement* playbin, const GstMediaElements& elements) : playbin_(playbin) {
   gst_object_ref_sink(playbin_);
-  frames_ = std::make_unique<VideoFrames>([this] { OnPicture(); }, elements.videoConverter, elements.videoSink);
+  frames_ = std::make_unique<VideoFrames>([this] { OnPicture(); }, elements.videoSink);
   GstElement* videoSink = frames_->Sink();
   if (videoSink == nullptr) {
     GST_ERROR("no video renderer: clips play without their pictures");
@@ -324,21 +324,8 @@ void GstMediaGraph::OnPicture() {
 
 void GstMediaGraph::DrawPicture() {
   if (!shown_) return;
-  // The source rectangle is in the clip's own pixels; the picture may have come scaled.
-  const Size native = shown_->NativeSize(), shown = shown_->GetSize();
-  video_.Draw(native, [&](Bitmap& target, Rect to, Rect from) {
-    if (native != shown && native.width > 0 && native.height > 0)
-      from = {from.x * shown.width / native.width, from.y * shown.height / native.height,
-              from.width * shown.width / native.width, from.height * shown.height / native.height};
-    shown_->DrawInto(target, to, from);
-  });
-}
-
-void GstMediaGraph::FitPicturesToTarget() {
-  if (!frames_) return;
-  std::optional<Size> native = PictureSize();
-  const bool whole = !native || video_.WholePicture(*native);
-  frames_->SetOutputSize(whole ? video_.Destination().GetSize() : Size{});
+  video_.Draw(shown_->NativeSize(),
+              [&](Bitmap& target, Rect to, Rect from) { scaler_.Draw(*shown_, target, to, from); });
 }
 
 std::optional<Size> GstMediaGraph::PictureSize() {
@@ -358,12 +345,10 @@ bool GstMediaGraph::NativeVideoSize(Size& size) {
 
 void GstMediaGraph::SetVideoWindow(Window* window) {
   video_.SetWindow(window);
-  FitPicturesToTarget();
 }
 
 void GstMediaGraph::SetVideoPosition(Rect source, Rect destination) {
   video_.SetPosition(source, destination);
-  FitPicturesToTarget();
   RepaintVideo();
 }
 

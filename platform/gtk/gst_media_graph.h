@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/picture_scaler.h"
 #include "platform/gtk/video_frames.h"
 #include "platform/media_events.h"
 #include "platform/media_graph.h"
@@ -18,13 +19,12 @@ namespace platform::gtk {
 // The GStreamer elements a media graph is made of, by factory name.
 struct GstMediaElements {
   std::string player = "playbin";
-  std::string videoConverter = "videoconvert";
   std::string videoSink = "appsink";
 };
 
 // The media graph on GStreamer: a playbin whose pictures come through an appsink
 // (VideoFrames) and are drawn by this object on the user-interface thread into
-// the video window, whose sound goes to the system's output (or a silent sink
+// the video window, scaled and converted on the way (PictureScaler), whose sound goes to the system's output (or a silent sink
 // that keeps time), and whose bus is watched on the default main context.
 //
 // Stop is a pause that reports itself as stopped: the position and the picture
@@ -34,7 +34,7 @@ struct GstMediaElements {
 class GstMediaGraph final : public MediaGraph {
  public:
   // A new graph, or null when its player cannot be made (a broken install).
-  // Without the video converter or sink it is a graph without a video renderer:
+  // Without the video sink it is a graph without a video renderer:
   // clips play their sound and time, and show nothing.
   static std::unique_ptr<GstMediaGraph> Create(const GstMediaElements& elements = {});
   ~GstMediaGraph() override;
@@ -83,9 +83,6 @@ class GstMediaGraph final : public MediaGraph {
   bool TakeLatestPicture();
   void OnPicture();
   void DrawPicture();
-  // Has pictures come scaled to the size they are shown at, when the whole
-  // picture fills the destination.
-  void FitPicturesToTarget();
   // The clip's own picture size, once a picture has come.
   std::optional<Size> PictureSize();
 
@@ -110,6 +107,7 @@ class GstMediaGraph final : public MediaGraph {
   // pauses or seeks.
   bool showing_ = false;
   VideoFrames::Picture shown_;
+  PictureScaler scaler_;
 };
 
 }  // namespace platform::gtk

@@ -3,7 +3,6 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include <cstdint>
 #include <memory>
 
 #include "platform/geometry.h"
@@ -11,40 +10,29 @@
 
 namespace platform::gtk {
 
-// One picture as the appsink gave it: BGRx, already scaled to the size it is
-// shown at, kept mapped for reading so that it goes into a window without a
-// copy in between. It also keeps the decoded picture it was made from, at the
-// clip's own size, for a grab of the picture on screen.
+// One decoded picture as the appsink gave it, at the clip's own size and in the
+// decoder's own format, kept mapped for reading: it is scaled and converted
+// straight into the window it is shown in (PictureScaler), and it is the
+// picture a grab takes.
 class VideoPicture {
  public:
-  // Takes over both samples (`decoded` may be null, `decodedSize` is its
-  // picture size); null when `shown` holds no readable BGRx picture.
-  static std::shared_ptr<const VideoPicture> FromSamples(GstSample* shown, GstSample* decoded, Size decodedSize);
+  // Takes over the sample; null when it holds no readable picture.
+  static std::shared_ptr<const VideoPicture> FromSample(GstSample* sample);
   ~VideoPicture();
   VideoPicture(const VideoPicture&) = delete;
   VideoPicture& operator=(const VideoPicture&) = delete;
 
-  int Width() const { return GST_VIDEO_FRAME_WIDTH(&frame_); }
-  int Height() const { return GST_VIDEO_FRAME_HEIGHT(&frame_); }
-  Size GetSize() const { return {Width(), Height()}; }
   // The clip's own picture size.
-  Size NativeSize() const { return nativeSize_; }
+  Size NativeSize() const { return {GST_VIDEO_FRAME_WIDTH(&frame_), GST_VIDEO_FRAME_HEIGHT(&frame_)}; }
+  const GstVideoFrame& Frame() const { return frame_; }
 
-  // From `from` of the picture to `to` of the target, clipped to both: a plain
-  // copy at the same size, nearest-neighbour otherwise. The target's unused
-  // fourth bytes stay 0, as bitmaps keep them.
-  void DrawInto(Bitmap& target, Rect to, Rect from) const;
   // The picture at the clip's own size, as a bitmap of its own.
   Bitmap NativeBitmap() const;
 
  private:
   VideoPicture() = default;
-  const std::uint32_t* Row(int y) const;
-  Bitmap ShownBitmap() const;
 
   GstVideoFrame frame_{};
-  GstSample* decoded_ = nullptr;
-  Size nativeSize_{};
 };
 
 }  // namespace platform::gtk

@@ -1,0 +1,146 @@
+#include "platform/gtk/picture_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform::gtk {
+namespace {
+
+// One axis of ClipTogether: [to0, to0 + toLength) shows [from0, from0 + fromLength),
+// clipped to [0, targetLength) and [0, pictureLength).
+bool ClipAxis(int& to0, int& toLength, int& from0, int& fromLength, int targetLength, int pictureLength) {
+  const double scale = static_cast<double>(fromLength) / toLength;  // picture pixels a target pixel
+  const double lo = std::max({static_cast<double>(to0), 0.0, to0 - from0 / scale});
+  const double hi = std::min({static_cast<double>(to0 + toLength), static_cast<double>(targetLength),
+                              to0 + (pictureLength - from0) / scale});
+  const int t0 = static_cast<int>(std::ceil(lo - 1e-9)), t1 = static_cast<int>(std::floor(hi + 1e-9));
+  if (t1 <= t0 || pictureLength <= 0) return false;
+  const int f0 = std::clamp(static_cast<int>(std::lround(from0 + (t0 - to0) * scale)), 0, pictureLength - 1);
+  const int f1 = std::clamp(static_cast<int>(std::lround(from0 + (t1 - to0) * scale)), f0 + 1, pictureLength);
+  to0 = t0;
+  toLength = t1 - t0;
+  from0 = f0;
+  fromLength = f1 - f0;
+  return true;
+}
+
+// Clips `to` to the target and `from` to the picture, cutting the other
+// rectangle in proportion; false when nothing is left to draw.
+bool ClipTogether(Rect& to, Rect& from, Size target, Size picture) {
+  if (to.Empty() || from.Empty()) return false;
+  return ClipAxis(to.x, to.width, from.x, from.width, target.width, picture.width) &&
+         ClipAxis(to.y, to.height, from.y, from.height, target.height, picture.height);
+}
+
+GstStructure* ScaleOptions(Rect from) {
+  return gst_structure_new("GstVideoConverter", GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD,
+                           GST_TYPE_VIDEO_RESAMPLER_METHOD, GST_VIDEO_RESAMPLER_METHOD_LINEAR,
+                           GST_VIDEO_CONVERTER_OPT_SRC_X, G_TYPE_INT, from.x, GST_VIDEO_CONVERTER_OPT_SRC_Y, G_TYPE_INT,
+                           from.y, GST_VIDEO_CONVERTER_OPT_SRC_WIDTH, G_TYPE_INT, from.width,
+                           GST_VIDEO_CONVERTER_OPT_SRC_HEIGHT, G_TYPE_INT, from.height, nullptr);
+}
+
+// Only the pixels of `to` are written.
+GstStructure* ConvertOptions(Rect from, Rect to) {
+  return gst_structure_new(
+      "GstVideoConverter", GST_VIDEO_CONVERTER_OPT_SRC_X, G_TYPE_INT, from.x, GST_VIDEO_CONVERTER_OPT_SRC_Y,
+      G_TYPE_INT, from.y, GST_VIDEO_CONVERTER_OPT_SRC_WIDTH, G_TYPE_INT, from.width,
+      GST_VIDEO_CONVERTER_OPT_SRC_HEIGHT, G_TYPE_INT, from.height, GST_VIDEO_CONVERTER_OPT_DEST_X, G_TYPE_INT, to.x,
+      GST_VIDEO_CONVERTER_OPT_DEST_Y, G_TYPE_INT, to.y, GST_VIDEO_CONVERTER_OPT_DEST_WIDTH, G_TYPE_INT, to.width,
+      GST_VIDEO_CONVERTER_OPT_DEST_HEIGHT, G_TYPE_INT, to.height, GST_VIDEO_CONVERTER_OPT_FILL_BORDER, G_TYPE_BOOLEAN,
+      FALSE, nullptr);
+}
+
+// The converter fills the fourth bytes; bitmaps keep them 0. (Having the
+// converter set them to 0 takes it off its fast paths: three times the time.)
+void ClearFourthBytes(Bitmap& target, Rect area) {
+  for (int y = area.y; y < area.Bottom(); ++y) {
+    std::uint32_t* row = target.Row(y) + area.x;
+    for (int x = 0; x < area.width; ++x) row[x] &= 0x00FFFFFFu;
+  }
+}
+
+// A converter changes neither the frame rate nor the interlacing.
+void KeepTiming(const GstVideoInfo& from, GstVideoInfo& to) {
+  GST_VIDEO_INFO_FPS_N(&to) = GST_VIDEO_INFO_FPS_N(&from);
+  GST_VIDEO_INFO_FPS_D(&to) = GST_VIDEO_INFO_FPS_D(&from);
+  GST_VIDEO_INFO_INTERLACE_MODE(&to) = GST_VIDEO_INFO_INTERLACE_MODE(&from);
+}
+
+}  // namespace
+
+PictureScaler::~PictureScaler() { Reset(); }
+
+void PictureScaler::Reset() {
+  if (scale_ != nullptr) gst_video_converter_free(scale_);
+  if (convert_ != nullptr) gst_video_converter_free(convert_);
+  if (scaled_ != nullptr) gst_buffer_unref(scaled_);
+  scale_ = convert_ = nullptr;
+  scaled_ = nullptr;
+  prepared_ = false;
+}
+
+bool PictureScaler::Prepare(const GstVideoInfo& in, const Bitmap& target, Rect to, Rect from) {
+  const Size targetSize{target.Width(), target.Height()};
+  if (prepared_ && gst_video_info_is_equal(&in, &in_) && targetSize == targetSize_ && to == to_ && from == from_)
+    return convert_ != nullptr;
+  Reset();
+  prepared_ = true;
+  in_ = in;
+  targetSize_ = targetSize;
+  to_ = to;
+  from_ = from;
+  gst_video_info_set_format(&out_, GST_VIDEO_FORMAT_BGRx, targetSize.width, targetSize.height);
+  GST_VIDEO_INFO_PLANE_STRIDE(&out_, 0) = target.Stride();
+  GST_VIDEO_INFO_SIZE(&out_) = static_cast<gsize>(target.Stride()) * targetSize.height;
+  KeepTiming(in, out_);
+
+  const GstVideoInfo* convertFrom = &in;
+  Rect convertSource = from;
+  if (from.GetSize() != to.GetSize()) {
+    // Scaled in the picture's own format and colours: the conversion comes after.
+    gst_video_info_set_format(&scaledInfo_, GST_VIDEO_INFO_FORMAT(&in), to.width, to.height);
+    scaledInfo_.colorimetry = in.colorimetry;
+    scaledInfo_.chroma_site = in.chroma_site;
+    KeepTiming(in, scaledInfo_);
+    scale_ = gst_video_converter_new(const_cast<GstVideoInfo*>(&in), &scaledInfo_, ScaleOptions(from));
+    scaled_ = gst_buffer_new_allocate(nullptr, GST_VIDEO_INFO_SIZE(&scaledInfo_), nullptr);
+    if (scale_ == nullptr || scaled_ == nullptr) {
+      GST_WARNING("pictures in %s cannot be scaled", gst_video_format_to_string(GST_VIDEO_INFO_FORMAT(&in)));
+      return false;
+    }
+    convertFrom = &scaledInfo_;
+    convertSource = {0, 0, to.width, to.height};
+  }
+  convert_ = gst_video_converter_new(const_cast<GstVideoInfo*>(convertFrom), &out_, ConvertOptions(convertSource, to));
+  if (convert_ == nullptr) GST_WARNING("pictures in %s cannot be shown", gst_video_format_to_string(GST_VIDEO_INFO_FORMAT(&in)));
+  return convert_ != nullptr;
+}
+
+void PictureScaler::Draw(const VideoPicture& picture, Bitmap& target, Rect to, Rect from) {
+  if (target.Empty() || !ClipTogether(to, from, {target.Width(), target.Height()}, picture.NativeSize())) return;
+  const GstVideoFrame& source = picture.Frame();
+  if (!Prepare(source.info, target, to, from)) return;
+  const gsize size = GST_VIDEO_INFO_SIZE(&out_);
+  GstBuffer* pixels = gst_buffer_new_wrapped_full(static_cast<GstMemoryFlags>(0), target.Row(0), size, 0, size,
+                                                  nullptr, nullptr);
+  GstVideoFrame out;
+  if (gst_video_frame_map(&out, &out_, pixels, GST_MAP_WRITE)) {
+    if (scale_ == nullptr) {
+      gst_video_converter_frame(convert_, &source, &out);
+    } else {
+      GstVideoFrame scaled;
+      if (gst_video_frame_map(&scaled, &scaledInfo_, scaled_, GST_MAP_READWRITE)) {
+        gst_video_converter_frame(scale_, &source, &scaled);
+        gst_video_converter_frame(convert_, &scaled, &out);
+        gst_video_frame_unmap(&scaled);
+      }
+    }
+    gst_video_frame_unmap(&out);
+  }
+  gst_buffer_unref(pixels);
+  ClearFourthBytes(target, to);
+}
+
+}  // namespace platform::gtk
