@@ -47,7 +47,7 @@ constexpr ClipKind kClips[] = {{"800 x 480 MJPEG", card::VideoCodec::Mjpeg, 800,
 
 struct Run {
   double cpuMsPerSecond = 0;
-  double peakMb = 0;
+  double peakMib = 0;
   std::optional<double> pausedMsPerSecond;
 };
 
@@ -115,7 +115,7 @@ std::optional<Run> RunPlayer(const fs::path& home, const std::string& clip, doub
   Wait(kWarmUpSeconds);
   Run run;
   run.cpuMsPerSecond = CpuMsPerSecond(pid, seconds);
-  run.peakMb = PeakResidentKb(pid) / 1024.0;
+  run.peakMib = PeakResidentKb(pid) / 1024.0;
   if (ClickPause()) {
     Wait(1.0);
     run.pausedMsPerSecond = CpuMsPerSecond(pid, kPausedSeconds);
@@ -130,7 +130,7 @@ std::optional<Run> RunGstPlay(const std::string& clip, double seconds) {
   Wait(kWarmUpSeconds);
   Run run;
   run.cpuMsPerSecond = CpuMsPerSecond(pid, seconds);
-  run.peakMb = PeakResidentKb(pid) / 1024.0;
+  run.peakMib = PeakResidentKb(pid) / 1024.0;
   Stop(pid);
   return run;
 }
@@ -153,10 +153,10 @@ int RunVersusGstPlay(const VersusOptions& options) {
   fs::copy_file(fs::canonical("/proc/self/exe"), home / "zelvik-player-round");
 
   std::printf("The player beside gst-play-1.0: %.0f s of 1x playback each, %d rounds, %d frames a second;\n"
-              "CPU of the process per second of playback and its peak resident memory (medians).\n\n",
+              "CPU of the process per second of playback and its peak resident memory (VmHWM; medians).\n\n",
               options.seconds, options.rounds, options.fps);
   std::printf("%-18s  %14s  %14s  %6s  %12s  %12s  %8s  %14s\n", "clip", "player ms/s", "gst-play ms/s", "ratio",
-              "player MB", "gst-play MB", "+MB", "paused ms/s");
+              "player MiB", "gst-play MiB", "+MiB", "paused ms/s");
   int status = 0;
   for (const ClipKind& kind : kClips) {
     card::PlannedClip clip;
@@ -169,16 +169,16 @@ int RunVersusGstPlay(const VersusOptions& options) {
       status = 1;
       continue;
     }
-    std::vector<double> playerCpu, gstCpu, playerMb, gstMb, paused;
+    std::vector<double> playerCpu, gstCpu, playerMib, gstMib, paused;
     for (int round = 0; round < options.rounds; ++round) {
       if (auto run = RunPlayer(home, path, options.seconds)) {
         playerCpu.push_back(run->cpuMsPerSecond);
-        playerMb.push_back(run->peakMb);
+        playerMib.push_back(run->peakMib);
         if (run->pausedMsPerSecond) paused.push_back(*run->pausedMsPerSecond);
       }
       if (auto run = RunGstPlay(path, options.seconds)) {
         gstCpu.push_back(run->cpuMsPerSecond);
-        gstMb.push_back(run->peakMb);
+        gstMib.push_back(run->peakMib);
       }
     }
     if (playerCpu.empty() || gstCpu.empty()) {
@@ -188,7 +188,7 @@ int RunVersusGstPlay(const VersusOptions& options) {
     }
     const double ratio = Median(gstCpu) > 0 ? Median(playerCpu) / Median(gstCpu) : 0;
     std::printf("%-18s  %14.1f  %14.1f  %6.2f  %12.1f  %12.1f  %+8.1f  %14s\n", kind.name, Median(playerCpu),
-                Median(gstCpu), ratio, Median(playerMb), Median(gstMb), Median(playerMb) - Median(gstMb),
+                Median(gstCpu), ratio, Median(playerMib), Median(gstMib), Median(playerMib) - Median(gstMib),
                 paused.empty() ? "-" : std::to_string(Median(paused)).substr(0, 5).c_str());
     std::fflush(stdout);
   }
