@@ -30,8 +30,8 @@ gint64 ToNanoseconds(double seconds) { return static_cast<gint64>(std::llround(s
 // ("vqueue"), so that decoding goes on while the sink waits for a picture's
 // time. One is enough here: the camera's pictures take about the same time each
 // to decode, and the sink already holds the newest picture and the one on
-// screen. Each picture queued costs 1.4 MB at
-// 1280 x 720 and 3.1 MB at 1920 x 1080.
+// screen. Each picture queued costs 1.4 MB at 1280 x 720 and 3.1 MB at
+// 1920 x 1080.
 void ShortenVideoQueue(GstElement*, GstElement* element, gpointer) {
   GstElementFactory* factory = gst_element_get_factory(element);
   if (factory == nullptr || g_strcmp0(GST_OBJECT_NAME(factory), "queue") != 0) return;

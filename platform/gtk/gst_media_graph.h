@@ -24,8 +24,9 @@ struct GstMediaElements {
 
 // The media graph on GStreamer: a playbin whose pictures come through an appsink
 // (VideoFrames) and are drawn by this object on the user-interface thread into
-// the video window, scaled and converted on the way (PictureScaler), whose sound goes to the system's output (or a silent sink
-// that keeps time), and whose bus is watched on the default main context.
+// the video window, scaled and converted on the way (PictureScaler); whose
+// sound goes to the system's output (or a silent sink that keeps time); and
+// whose bus is watched on the default main context.
 //
 // Stop is a pause that reports itself as stopped: the position and the picture
 // stay. Seeks and rate changes wait until the pipeline has settled (prerolled,
