@@ -3,6 +3,7 @@
 #include <gst/app/gstappsink.h>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace platform::gtk {
@@ -14,6 +15,14 @@ struct FrameHandoff {
   VideoFrames::Picture latest;        // guarded by mutex
   bool wakePending = false;           // guarded by mutex
   std::function<void()> onPicture;    // user-interface thread only
+  // The pictures' caps and what they describe, read again only when they
+  // change (the streaming thread only).
+  GstCaps* caps = nullptr;
+  std::optional<GstVideoInfo> info;
+
+  ~FrameHandoff() {
+    if (caps != nullptr) gst_caps_unref(caps);
+  }
 };
 
 namespace {
@@ -36,7 +45,13 @@ gboolean OnWake(gpointer data) {
 // Runs on a streaming thread: keeps the picture and wakes the user-interface
 // thread once for however many pictures come before it looks.
 void Deliver(const HandoffRef& handoff, GstSample* sample) {
-  VideoFrames::Picture picture = VideoPicture::FromSample(sample);
+  GstCaps* caps = sample != nullptr ? gst_sample_get_caps(sample) : nullptr;
+  if (caps != handoff->caps) {
+    gst_caps_replace(&handoff->caps, caps);
+    GstVideoInfo info;
+    handoff->info = caps != nullptr && gst_video_info_from_caps(&info, caps) ? std::optional(info) : std::nullopt;
+  }
+  VideoFrames::Picture picture = VideoPicture::FromSample(sample, handoff->info);
   if (!picture) return;
   bool wake = false;
   {

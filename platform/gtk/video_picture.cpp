@@ -4,20 +4,19 @@
 
 namespace platform::gtk {
 
-std::shared_ptr<const VideoPicture> VideoPicture::FromSample(GstSample* sample) {
+std::shared_ptr<const VideoPicture> VideoPicture::FromSample(GstSample* sample,
+                                                            const std::optional<GstVideoInfo>& info) {
   if (sample == nullptr) return nullptr;
   std::shared_ptr<VideoPicture> picture(new VideoPicture());
   // The mapped frame holds its own reference to the buffer. The sample goes at
   // once: appsink reuses its sample objects and must find them unshared.
-  GstCaps* caps = gst_sample_get_caps(sample);
   GstBuffer* buffer = gst_sample_get_buffer(sample);
-  GstVideoInfo info;
-  const bool mapped = caps != nullptr && buffer != nullptr && gst_video_info_from_caps(&info, caps) &&
-                      GST_VIDEO_INFO_WIDTH(&info) > 0 && GST_VIDEO_INFO_HEIGHT(&info) > 0 &&
-                      gst_video_frame_map(&picture->frame_, &info, buffer, GST_MAP_READ);
+  GstVideoInfo description = info.value_or(GstVideoInfo{});
+  const bool mapped = info && buffer != nullptr && GST_VIDEO_INFO_WIDTH(&description) > 0 &&
+                      GST_VIDEO_INFO_HEIGHT(&description) > 0 &&
+                      gst_video_frame_map(&picture->frame_, &description, buffer, GST_MAP_READ);
   gst_sample_unref(sample);
-  if (!mapped) return nullptr;
-  return picture;
+  return mapped ? picture : nullptr;
 }
 
 VideoPicture::~VideoPicture() {

@@ -4,6 +4,7 @@
 #include <gst/video/video.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/geometry.h"
 #include "platform/raster/bitmap.h"
@@ -16,8 +17,9 @@ namespace platform::gtk {
 // picture a grab takes.
 class VideoPicture {
  public:
-  // Takes over the sample; null when it holds no readable picture.
-  static std::shared_ptr<const VideoPicture> FromSample(GstSample* sample);
+  // Takes over the sample, whose caps `info` describes (none when they describe
+  // no picture); null when it holds no readable picture.
+  static std::shared_ptr<const VideoPicture> FromSample(GstSample* sample, const std::optional<GstVideoInfo>& info);
   ~VideoPicture();
   VideoPicture(const VideoPicture&) = delete;
   VideoPicture& operator=(const VideoPicture&) = delete;

@@ -45,11 +45,9 @@ std::shared_ptr<const VideoPicture> QuadrantPicture() {
   gst_video_frame_unmap(&in);
   gst_video_frame_unmap(&out);
   gst_buffer_unref(drawn);
-  GstCaps* caps = gst_video_info_to_caps(&i420);
-  GstSample* sample = gst_sample_new(decoded, caps, nullptr, nullptr);
-  gst_caps_unref(caps);
+  GstSample* sample = gst_sample_new(decoded, nullptr, nullptr, nullptr);
   gst_buffer_unref(decoded);
-  return VideoPicture::FromSample(sample);
+  return VideoPicture::FromSample(sample, i420);
 }
 
 // Near enough after a colour's trip through YUV and the filter.
