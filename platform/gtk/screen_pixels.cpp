@@ -1,11 +1,13 @@
 #include "platform/gtk/screen_pixels.h"
 
-#include <gdk/gdk.h>
-
 namespace platform::gtk {
 
 std::shared_ptr<ScreenPixels> ScreenPixels::Make(Size size) {
-  if (gdk_display_get_default() == nullptr || size.width <= 0 || size.height <= 0) return nullptr;
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr || size.width <= 0 || size.height <= 0) return nullptr;
+  if (std::unique_ptr<SharedPixmap> pixmap = SharedPixmap::Make(display, size)) {
+    return std::shared_ptr<ScreenPixels>(new ScreenPixels(std::move(pixmap)));
+  }
   // Like the root window's: on X, Cairo makes them in shared memory when the
   // server offers it, and paints them then without a copy of its own.
   cairo_surface_t* surface =
@@ -21,16 +23,20 @@ std::shared_ptr<ScreenPixels> ScreenPixels::Make(Size size) {
   return std::shared_ptr<ScreenPixels>(new ScreenPixels(surface));
 }
 
-ScreenPixels::~ScreenPixels() { cairo_surface_destroy(surface_); }
+ScreenPixels::~ScreenPixels() {
+  if (image_ != nullptr) cairo_surface_destroy(image_);
+}
 
 std::uint32_t* ScreenPixels::Pixels() {
-  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_));
+  if (pixmap_ != nullptr) return pixmap_->Pixels();
+  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image_));
 }
 
 cairo_surface_t* ScreenPixels::SurfaceToPaint() {
+  if (pixmap_ != nullptr) return cairo_surface_reference(pixmap_->Surface());
   // The pixels changed behind Cairo's back: nothing it kept of them still holds.
-  cairo_surface_mark_dirty(surface_);
-  return cairo_surface_reference(surface_);
+  cairo_surface_mark_dirty(image_);
+  return cairo_surface_reference(image_);
 }
 
 Bitmap NewScreenBitmap(Size size) {

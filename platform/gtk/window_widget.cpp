@@ -225,10 +225,21 @@ void ShowWindowWidgetAreas(GtkWidget* widget, const std::vector<Rect>& areas) {
   cairo_region_translate(uncovered, at.x, at.y);
   cairo_region_intersect(shown, uncovered);
   cairo_region_destroy(uncovered);
-  if (!cairo_region_is_empty(shown)) {
-    // Straight to the screen, outside GTK's frame cycle: nothing else is drawn
-    // there, and the frame clock's work is saved for each of the 15 to 30 video
-    // frames a second.
+  // Straight to the screen, outside GTK's frame cycle: nothing else is drawn
+  // there, and the frame clock's work is saved for each of the 15 to 30 video
+  // frames a second.
+  auto* pixels = dynamic_cast<ScreenPixels*>(bitmap.Memory());
+  const SharedPixmap* pixmap = pixels != nullptr ? pixels->Pixmap() : nullptr;
+  if (cairo_region_is_empty(shown)) {
+    // Nothing of the bitmap shows.
+  } else if (pixmap != nullptr && pixmap->Fits(gdkWindow)) {
+    // The server copies from the pixmap: no drawing on this side at all.
+    for (int i = 0, n = cairo_region_num_rectangles(shown); i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(shown, i, &r);
+      pixmap->CopyTo(gdkWindow, {r.x - at.x, r.y - at.y, r.width, r.height}, {r.x, r.y});
+    }
+  } else {
     ++drawing;
     PaintOntoWindow(gdkWindow, shown, [&](cairo_t* cr) {
       cairo_translate(cr, at.x, at.y);
