@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,32 @@ LayoutPtr MakeLayout(std::string_view text, const Font& font) {
   return layout;
 }
 
+// A text laid out in a font, with its extents. Laying out (shaping) is most of
+// what drawing a short text costs, and the windows draw the same texts again
+// and again (the panel each tick): the last few are kept.
+struct ShapedText {
+  std::string key;
+  LayoutPtr layout;
+  PangoRectangle ink{}, logical{};
+};
+
+const ShapedText& Shaped(std::string_view text, const Font& font) {
+  constexpr std::size_t kKept = 32;
+  static std::list<ShapedText> recent;  // the latest first
+  std::string key = std::to_string(font.pointSize);
+  key.append(1, '\0').append(font.family).append(1, '\0').append(text);
+  auto found = std::find_if(recent.begin(), recent.end(), [&](const ShapedText& s) { return s.key == key; });
+  if (found != recent.end()) {
+    recent.splice(recent.begin(), recent, found);
+    return recent.front();
+  }
+  ShapedText shaped{std::move(key), MakeLayout(text, font)};
+  pango_layout_get_pixel_extents(shaped.layout.get(), &shaped.ink, &shaped.logical);
+  recent.push_front(std::move(shaped));
+  if (recent.size() > kKept) recent.pop_back();
+  return recent.front();
+}
+
 // Cairo writes the fourth byte of RGB24 pixels as it likes; ours keep it 0.
 void ClearFourthByte(Bitmap& dst, Rect area) {
   for (int y = area.y; y < area.Bottom(); ++y) {
@@ -84,9 +111,9 @@ void ClearFourthByte(Bitmap& dst, Rect area) {
 
 void Text(Bitmap& dst, int x, int y, std::string_view text, const Font& font, Colour colour) {
   if (dst.Empty()) return;
-  LayoutPtr layout = MakeLayout(text, font);
-  PangoRectangle ink, logical;
-  pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
+  const ShapedText& shaped = Shaped(text, font);
+  const PangoRectangle& ink = shaped.ink;
+  const PangoRectangle& logical = shaped.logical;
   if (ink.width <= 0 || ink.height <= 0) return;
 
   // Where the layout's origin goes so that its logical rectangle starts at (x, y).
@@ -108,7 +135,7 @@ void Text(Bitmap& dst, int x, int y, std::string_view text, const Font& font, Co
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, RedOf(colour) / 255.0, GreenOf(colour) / 255.0, BlueOf(colour) / 255.0);
     cairo_move_to(cr, static_cast<double>(originX - x0), static_cast<double>(originY - y0));
-    pango_cairo_show_layout(cr, layout.get());
+    pango_cairo_show_layout(cr, shaped.layout.get());
     cairo_destroy(cr);
     cairo_surface_finish(surface);
   }
@@ -117,10 +144,8 @@ void Text(Bitmap& dst, int x, int y, std::string_view text, const Font& font, Co
 }
 
 Size TextExtent(std::string_view text, const Font& font) {
-  LayoutPtr layout = MakeLayout(text, font);
-  int width = 0, height = 0;
-  pango_layout_get_pixel_size(layout.get(), &width, &height);
-  return {width, height};
+  const ShapedText& shaped = Shaped(text, font);
+  return {shaped.logical.width, shaped.logical.height};
 }
 
 }  // namespace platform::raster

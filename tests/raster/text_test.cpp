@@ -117,6 +117,18 @@ TEST(Text, TakesUtf8OnOneLine) {
   EXPECT_EQ(raster::TextExtent("", kLarge).width, 0);
 }
 
+// Laid-out texts are kept for drawing again: what they give must not depend on
+// what was drawn before, in which colour, or how long ago.
+TEST(Text, DrawingAgainGivesWhatTheFirstDrawingGave) {
+  const Bitmap first = Drawn("-0.125000", kLarge);
+  const Size extent = raster::TextExtent("-0.125000", kLarge);
+  EXPECT_NE(Drawn("-0.125000", kLarge, Rgb(255, 0, 0)), first) << "the colour is the one asked each time";
+  EXPECT_NE(Drawn("-0.125000", kSmall), first);
+  for (int i = 0; i < 100; ++i) Drawn(std::to_string(i), kLarge);
+  EXPECT_EQ(Drawn("-0.125000", kLarge), first);
+  EXPECT_EQ(raster::TextExtent("-0.125000", kLarge), extent);
+}
+
 TEST(Text, OutOfRangePointSizesAreHeldToUsableOnes) {
   for (int points : {0, -5, INT_MAX}) {
     SCOPED_TRACE(points);
