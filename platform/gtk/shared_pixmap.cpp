@@ -48,7 +48,10 @@ bool ScreenTakesBgrx(Display* display, Visual* visual) {
 bool ServerSharesPixmaps(Display* display) {
   int major = 0, minor = 0;
   Bool pixmaps = False;
-  return XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps && XShmPixmapFormat(display) == ZPixmap;
+  // Asked first whether there is the extension at all: asking a server without
+  // it for its version has Xlib print a warning.
+  return XShmQueryExtension(display) && XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps &&
+         XShmPixmapFormat(display) == ZPixmap;
 }
 
 }  // namespace
