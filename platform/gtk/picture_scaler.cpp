@@ -74,6 +74,41 @@ void KeepTiming(const GstVideoInfo& from, GstVideoInfo& to) {
   GST_VIDEO_INFO_INTERLACE_MODE(&to) = GST_VIDEO_INFO_INTERLACE_MODE(&from);
 }
 
+// How PlanarYuvScaler is to read pictures of `info`, when it can and is the
+// faster way: on a machine with its vector instructions, 8-bit YUV in three
+// planes, progressive, in a colour matrix it knows, and not shrunk below half
+// size.
+std::optional<PlanarYuvFormat> PlanarFormat(const GstVideoInfo& info, Rect to, Rect from) {
+  if (!PlanarYuvScaler::MachineHasVectors()) return std::nullopt;
+  const GstVideoFormatInfo* format = info.finfo;
+  if (!GST_VIDEO_FORMAT_INFO_IS_YUV(format) || GST_VIDEO_FORMAT_INFO_N_PLANES(format) != 3 ||
+      GST_VIDEO_FORMAT_INFO_N_COMPONENTS(format) != 3 || GST_VIDEO_FORMAT_INFO_IS_TILED(format) ||
+      GST_VIDEO_INFO_INTERLACE_MODE(&info) != GST_VIDEO_INTERLACE_MODE_PROGRESSIVE)
+    return std::nullopt;
+  for (int component = 0; component < 3; ++component)
+    if (GST_VIDEO_FORMAT_INFO_DEPTH(format, component) != 8 || GST_VIDEO_FORMAT_INFO_PSTRIDE(format, component) != 1)
+      return std::nullopt;
+  if (from.width > 2 * to.width || from.height > 2 * to.height) return std::nullopt;
+  PlanarYuvFormat planar;
+  if (!gst_video_color_matrix_get_Kr_Kb(info.colorimetry.matrix, &planar.kr, &planar.kb)) return std::nullopt;
+  planar.fullRange = info.colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255;
+  planar.chromaShiftX = GST_VIDEO_FORMAT_INFO_W_SUB(format, GST_VIDEO_COMP_U);
+  planar.chromaShiftY = GST_VIDEO_FORMAT_INFO_H_SUB(format, GST_VIDEO_COMP_U);
+  planar.chromaCositedX = (info.chroma_site & GST_VIDEO_CHROMA_SITE_H_COSITED) != 0;
+  planar.chromaCositedY = (info.chroma_site & GST_VIDEO_CHROMA_SITE_V_COSITED) != 0;
+  return planar;
+}
+
+PlanarYuvPicture PlanesOf(const GstVideoFrame& frame) {
+  PlanarYuvPicture picture;
+  const int components[] = {GST_VIDEO_COMP_Y, GST_VIDEO_COMP_U, GST_VIDEO_COMP_V};
+  for (int i = 0; i < 3; ++i) {
+    picture.planes[i] = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(&frame, components[i]));
+    picture.strides[i] = GST_VIDEO_FRAME_COMP_STRIDE(&frame, components[i]);
+  }
+  return picture;
+}
+
 }  // namespace
 
 PictureScaler::~PictureScaler() { Reset(); }
@@ -84,19 +119,24 @@ void PictureScaler::Reset() {
   if (scaled_ != nullptr) gst_buffer_unref(scaled_);
   scale_ = convert_ = nullptr;
   scaled_ = nullptr;
+  planar_.reset();
   prepared_ = false;
 }
 
 bool PictureScaler::Prepare(const GstVideoInfo& in, const Bitmap& target, Rect to, Rect from) {
   const Size targetSize{target.Width(), target.Height()};
   if (prepared_ && gst_video_info_is_equal(&in, &in_) && targetSize == targetSize_ && to == to_ && from == from_)
-    return convert_ != nullptr;
+    return planar_ || convert_ != nullptr;
   Reset();
   prepared_ = true;
   in_ = in;
   targetSize_ = targetSize;
   to_ = to;
   from_ = from;
+  if (const std::optional<PlanarYuvFormat> planar = PlanarFormat(in, to, from)) {
+    planar_.emplace(*planar, to, from);
+    return true;
+  }
   gst_video_info_set_format(&out_, GST_VIDEO_FORMAT_BGRx, targetSize.width, targetSize.height);
   GST_VIDEO_INFO_PLANE_STRIDE(&out_, 0) = target.Stride();
   GST_VIDEO_INFO_SIZE(&out_) = static_cast<gsize>(target.Stride()) * targetSize.height;
@@ -128,6 +168,10 @@ void PictureScaler::Draw(const VideoPicture& picture, Bitmap& target, Rect to, R
   if (target.Empty() || !ClipTogether(to, from, {target.Width(), target.Height()}, picture.NativeSize())) return;
   const GstVideoFrame& source = picture.Frame();
   if (!Prepare(source.info, target, to, from)) return;
+  if (planar_) {
+    planar_->Draw(PlanesOf(source), target);
+    return;
+  }
   const gsize size = GST_VIDEO_INFO_SIZE(&out_);
   GstBuffer* pixels = gst_buffer_new_wrapped_full(static_cast<GstMemoryFlags>(0), target.Row(0), size, 0, size,
                                                   nullptr, nullptr);
