@@ -45,6 +45,11 @@ inline bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
   bool result = done();
   while (!result && !expired) {
     g_main_context_iteration(nullptr, TRUE);
+    // Every source ready runs before the next look, those of lower priority
+    // too: a look that reads the screen may leave an X event behind, which
+    // would keep GDK's source ready and the loop at its priority, starving
+    // idles and WebKit's messages. (Bounded, for sources that are always ready.)
+    for (int turn = 0; turn < 100 && g_main_context_pending(nullptr); ++turn) g_main_context_iteration(nullptr, FALSE);
     result = done();
   }
   g_source_destroy(waker);
