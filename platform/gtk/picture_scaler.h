@@ -16,7 +16,8 @@ namespace platform::gtk {
 // on the way to the bitmap's layout (BGRx, the fourth byte 0), both clipped to
 // what the picture and the bitmap hold. Planar 8-bit YUV pictures, what the
 // decoders of the camera's clips give, shrunk to no less than half size or
-// enlarged, go through PlanarYuvScaler in one pass. Others go through
+// enlarged, go through PlanarYuvScaler in one pass where the machine has its
+// vector instructions. Others go through
 // GStreamer's converters: the picture is scaled first, in its own format, so
 // that only the pixels shown are converted, and the conversion writes straight
 // into the bitmap. What either needs is kept while the picture's description,
