@@ -33,12 +33,15 @@ bool ClipTogether(Rect& to, Rect& from, Size target, Size picture) {
          ClipAxis(to.y, to.height, from.y, from.height, target.height, picture.height);
 }
 
+// Down to half size, two taps each way (plain bilinear) is filter enough.
+bool TwoTapsSuffice(Rect from, Size to) { return from.width <= 2 * to.width && from.height <= 2 * to.height; }
+
 // Linear filtering. Left to itself the resampler widens the filter as a picture
 // shrinks; down to half size two taps each way (plain bilinear) look the same
 // and cost a fifth less. Pictures shrunk further keep the wider filter, which
 // spares their fine detail the aliasing.
 GstStructure* ScaleOptions(Rect from, Size to) {
-  const unsigned taps = from.width <= 2 * to.width && from.height <= 2 * to.height ? 2u : 0u;  // 0: the resampler's choice
+  const unsigned taps = TwoTapsSuffice(from, to) ? 2u : 0u;  // 0: the resampler's choice
   return gst_structure_new("GstVideoConverter", GST_VIDEO_CONVERTER_OPT_RESAMPLER_METHOD,
                            GST_TYPE_VIDEO_RESAMPLER_METHOD, GST_VIDEO_RESAMPLER_METHOD_LINEAR,
                            GST_VIDEO_CONVERTER_OPT_RESAMPLER_TAPS, G_TYPE_UINT, taps,
@@ -88,7 +91,7 @@ std::optional<PlanarYuvFormat> PlanarFormat(const GstVideoInfo& info, Rect to, R
   for (int component = 0; component < 3; ++component)
     if (GST_VIDEO_FORMAT_INFO_DEPTH(format, component) != 8 || GST_VIDEO_FORMAT_INFO_PSTRIDE(format, component) != 1)
       return std::nullopt;
-  if (from.width > 2 * to.width || from.height > 2 * to.height) return std::nullopt;
+  if (!TwoTapsSuffice(from, to.GetSize())) return std::nullopt;
   PlanarYuvFormat planar;
   if (!gst_video_color_matrix_get_Kr_Kb(info.colorimetry.matrix, &planar.kr, &planar.kb)) return std::nullopt;
   planar.fullRange = info.colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255;
