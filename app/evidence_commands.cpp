@@ -1,4 +1,4 @@
-// zelvik-player evidence CLIP --at SECONDS -o DIR, and zelvik-player verify DIR.
+// zelvik-player evidence CLIP --at SECONDS -o DIR, and zelvik-player verify DIR [--expect SHA256].
 
 #include <optional>
 #include <ostream>
@@ -41,14 +41,23 @@ int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out,
 }
 
 int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  platform::CommandLineParser parser("verify", "DIR", "Checks an evidence package against its manifest.",
-                                     "Every file the manifest lists is hashed again; a file changed, missing or not\n"
-                                     "listed is named. The exit status is 0 only for a package as it was made.");
+  std::string expect;
+  platform::CommandLineParser parser(
+      "verify", "DIR", "Checks an evidence package against its manifest.",
+      "Every file the manifest lists is hashed again; a file changed, missing, not\n"
+      "listed or not a regular file (a symbolic link) is named. The SHA-256 of\n"
+      "manifest.json is printed: alone, the check shows only that the package agrees\n"
+      "with its own manifest, since whoever changes a file can write a new one. With\n"
+      "--expect, the manifest must also be the one whose SHA-256 was printed when the\n"
+      "package was made. The exit status is 0 only for a package as it was made.");
+  parser.AddText("expect", 0, "The SHA-256 of manifest.json printed when the package was made", "SHA256", expect);
   std::vector<std::string> rest;
   if (const std::optional<int> done = ReadCommandWords(parser, "verify", words, rest, out, err)) return *done;
   if (rest.size() != 1) return CommandLineError(err, "verify", "give one package folder");
+  if (!expect.empty() && !IsSha256Text(expect))
+    return CommandLineError(err, "verify", "--expect takes a SHA-256: 64 hexadecimal digits");
 
-  const PackageCheck check = CheckEvidencePackage(rest.front());
+  const PackageCheck check = CheckEvidencePackage(rest.front(), expect);
   if (!check.error.empty()) {
     CommandMessage(err, "verify", check.error);
     return 1;
@@ -60,13 +69,27 @@ int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, s
       case PackageFileCheck::Finding::Changed: out << "CHANGED   " << file.name << "\n"; break;
       case PackageFileCheck::Finding::Missing: out << "MISSING   " << file.name << "\n"; break;
       case PackageFileCheck::Finding::Unlisted: out << "UNLISTED  " << file.name << "\n"; break;
+      case PackageFileCheck::Finding::NotAFile:
+        out << "NOT READ  " << file.name << " (" << file.reason << ")\n";
+        break;
     }
   }
-  const std::string made = "made " + check.manifest.madeUtc + " by Zelvik Player " + check.manifest.playerVersion;
-  if (check.Intact()) {
-    out << "All " << unchanged << " files match the manifest (" << made << ").\n";
-    return 0;
+  out << "SHA-256 of manifest.json: " << check.manifestSha256 << "\n";
+  switch (check.seal) {
+    case PackageCheck::Seal::AsExpected: out << "It is the SHA-256 expected.\n"; break;
+    case PackageCheck::Seal::NotAsExpected:
+      out << "It is not the SHA-256 expected: this manifest is not the one written when the package was made.\n";
+      break;
+    case PackageCheck::Seal::NotExpected: break;
   }
-  out << "The package is not as it was " << made << ".\n";
-  return 1;
+  const std::string made = "made " + check.manifest.madeUtc + " by Zelvik Player " + check.manifest.playerVersion;
+  if (!check.Intact()) {
+    out << "The package is not as it was " << made << ".\n";
+    return 1;
+  }
+  out << "All " << unchanged << " files match the manifest (" << made << ").\n";
+  if (check.seal == PackageCheck::Seal::NotExpected)
+    out << "This proves only that the package agrees with itself: whoever changes a file can write a new manifest.\n"
+           "Compare the SHA-256 above with the one printed when the package was made, or give it with --expect.\n";
+  return 0;
 }

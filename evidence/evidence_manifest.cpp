@@ -85,7 +85,8 @@ std::optional<Manifest> ReadManifest(std::string_view text, std::string& error) 
     manifest.atSeconds = at->number;
 
   const JsonValue* files = root->Member("files");
-  if (files == nullptr || files->kind != JsonValue::Kind::Array) {
+  // A package holds at least its clip: an empty list would vouch for nothing.
+  if (files == nullptr || files->kind != JsonValue::Kind::Array || files->items.empty()) {
     error = "it lists no files";
     return std::nullopt;
   }

@@ -41,7 +41,7 @@ std::string ManifestText(const Manifest& manifest);
 // Whether the text ends with a seal that matches the text before it.
 bool ManifestSealHolds(std::string_view text);
 
-// The manifest of a text, checked: the format named, every file a plain name
+// The manifest of a text, checked: the format named, at least one file, every file a plain name
 // (no folder, not the manifest itself, none twice) with a SHA-256 of 64
 // hexadecimal digits. Nothing, with the reason in `error`, otherwise.
 std::optional<Manifest> ReadManifest(std::string_view text, std::string& error);

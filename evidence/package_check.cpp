@@ -1,10 +1,12 @@
 #include "evidence/package_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 
 #include "platform/checksum.h"
+#include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -14,42 +16,67 @@ namespace fs = std::filesystem;
 // A manifest of a few hundred files is a few tens of kilobytes.
 constexpr std::size_t kLargestManifest = 1u << 20;
 
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+PackageFileCheck CheckFile(const fs::path& folder, const ManifestFile& file) {
+  PackageFileCheck result{file.name, PackageFileCheck::Finding::Unchanged, {}};
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(folder / file.name, ec))) {
+    result.finding = PackageFileCheck::Finding::Missing;
+    return result;
+  }
+  std::string problem;
+  const platform::UniqueFile opened = platform::OpenRegularFileInFolder(folder.string(), file.name, problem);
+  if (!opened) {
+    result.finding = PackageFileCheck::Finding::NotAFile;
+    result.reason = problem;
+    return result;
+  }
+  const std::optional<std::string> sha256 = platform::Sha256OfOpenFile(opened.get(), problem);
+  if (!sha256 || *sha256 != file.sha256) result.finding = PackageFileCheck::Finding::Changed;
+  return result;
+}
+
 }  // namespace
 
+bool IsSha256Text(const std::string& text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c); });
+}
+
 bool PackageCheck::Intact() const {
-  return error.empty() && std::all_of(files.begin(), files.end(), [](const PackageFileCheck& file) {
+  return error.empty() && seal != Seal::NotAsExpected &&
+         std::all_of(files.begin(), files.end(), [](const PackageFileCheck& file) {
            return file.finding == PackageFileCheck::Finding::Unchanged;
          });
 }
 
-PackageCheck CheckEvidencePackage(const std::string& folder) {
+PackageCheck CheckEvidencePackage(const std::string& folder, const std::string& expectedManifestSha256) {
   PackageCheck check;
+  const std::string manifestPath = (fs::path(folder) / kManifestName).string();
   std::string problem;
-  const std::optional<std::string> text =
-      platform::ReadWholeFile((fs::path(folder) / kManifestName).string(), kLargestManifest, problem);
+  std::optional<std::string> text;
+  if (const platform::UniqueFile file = platform::OpenRegularFileInFolder(folder, kManifestName, problem))
+    text = platform::ReadWholeOpenFile(file.get(), kLargestManifest, problem);
   if (!text) {
-    check.error = "cannot read " + (fs::path(folder) / kManifestName).string() + ": " + problem;
+    check.error = "cannot read " + manifestPath + ": " + problem;
     return check;
   }
+  check.manifestSha256 = platform::Sha256Of(*text);
+  if (!expectedManifestSha256.empty())
+    check.seal = Lower(expectedManifestSha256) == check.manifestSha256 ? PackageCheck::Seal::AsExpected
+                                                                       : PackageCheck::Seal::NotAsExpected;
   const std::optional<Manifest> manifest = ReadManifest(*text, problem);
   if (!manifest) {
-    check.error = (fs::path(folder) / kManifestName).string() + " cannot be used: " + problem;
+    check.error = manifestPath + " cannot be used: " + problem;
     return check;
   }
   check.manifest = *manifest;
-  if (!ManifestSealHolds(*text)) check.files.push_back({kManifestName, PackageFileCheck::Finding::Changed});
-  for (const ManifestFile& file : manifest->files) {
-    const fs::path path = fs::path(folder) / file.name;
-    std::error_code ec;
-    PackageFileCheck result{file.name, PackageFileCheck::Finding::Unchanged};
-    if (!fs::exists(fs::symlink_status(path, ec))) {
-      result.finding = PackageFileCheck::Finding::Missing;
-    } else {
-      const std::optional<std::string> sha256 = platform::Sha256OfFile(path.string(), problem);
-      if (!sha256 || *sha256 != file.sha256) result.finding = PackageFileCheck::Finding::Changed;
-    }
-    check.files.push_back(result);
-  }
+  if (!ManifestSealHolds(*text)) check.files.push_back({kManifestName, PackageFileCheck::Finding::Changed, {}});
+  for (const ManifestFile& file : manifest->files) check.files.push_back(CheckFile(folder, file));
+
   std::error_code ec;
   std::vector<std::string> unlisted;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -59,6 +86,6 @@ PackageCheck CheckEvidencePackage(const std::string& folder) {
     if (!listed) unlisted.push_back(name);
   }
   std::sort(unlisted.begin(), unlisted.end());
-  for (const std::string& name : unlisted) check.files.push_back({name, PackageFileCheck::Finding::Unlisted});
+  for (const std::string& name : unlisted) check.files.push_back({name, PackageFileCheck::Finding::Unlisted, {}});
   return check;
 }

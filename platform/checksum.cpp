@@ -32,14 +32,18 @@ std::optional<std::string> Sha256OfFile(const std::string& path, std::string& er
     error = errno != 0 ? std::strerror(errno) : "not a regular file";
     return std::nullopt;
   }
+  return Sha256OfOpenFile(file.get(), error);
+}
+
+std::optional<std::string> Sha256OfOpenFile(std::FILE* file, std::string& error) {
   UniqueChecksum checksum(g_checksum_new(G_CHECKSUM_SHA256));
   std::unique_ptr<guchar[]> buffer(new guchar[1 << 16]);
   for (;;) {
-    const std::size_t got = std::fread(buffer.get(), 1, 1 << 16, file.get());
+    const std::size_t got = std::fread(buffer.get(), 1, 1 << 16, file);
     if (got > 0) g_checksum_update(checksum.get(), buffer.get(), static_cast<gssize>(got));
     if (got < (1 << 16)) break;
   }
-  if (std::ferror(file.get())) {
+  if (std::ferror(file)) {
     error = "cannot be read to its end";
     return std::nullopt;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +13,8 @@ std::string Sha256Of(std::string_view bytes);
 // The SHA-256 of the regular file at `path`, read in pieces; nothing, with the
 // reason in `error`, when it cannot be read to its end.
 std::optional<std::string> Sha256OfFile(const std::string& path, std::string& error);
+
+// The SHA-256 of what is left to read of an open file, read in pieces.
+std::optional<std::string> Sha256OfOpenFile(std::FILE* file, std::string& error);
 
 }  // namespace platform

@@ -28,16 +28,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     error = errno != 0 ? std::strerror(errno) : "not a regular file";
     return std::nullopt;
   }
+  return ReadWholeOpenFile(file.get(), limit, error);
+}
+
+std::optional<std::string> ReadWholeOpenFile(std::FILE* file, std::size_t limit, std::string& error) {
   std::string bytes;
   char buffer[1 << 14];
-  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get())) {
+  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, file)) {
     if (bytes.size() + got > limit) {
       error = "larger than " + std::to_string(limit) + " bytes";
       return std::nullopt;
     }
     bytes.append(buffer, got);
   }
-  if (std::ferror(file.get())) {
+  if (std::ferror(file)) {
     error = "cannot be read to its end";
     return std::nullopt;
   }

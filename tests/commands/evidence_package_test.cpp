@@ -2,14 +2,19 @@
 // read back by its pixels, the sums by sha256sum, the report by pdftoppm, and
 // verify against one changed byte in each file.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "evidence/evidence_manifest.h"
 #include "evidence/evidence_report.h"
+#include "platform/checksum.h"
 #include "tests/commands/card_fixture.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/ppm_command.h"
@@ -149,6 +154,116 @@ TEST_F(EvidencePackageTest, VerifyNamesTheFileOfAnyChangedByte) {
         EXPECT_EQ(run.out.find("CHANGED   " + other), std::string::npos);
       }
     }
+  }
+}
+
+// Writes the manifest of the package in `folder` again, sealed, after `change`
+// had its way with the list: what a forger does after changing a file.
+void Reseal(const fs::path& folder, const std::function<void(Manifest&)>& change) {
+  std::string error;
+  std::optional<Manifest> manifest = ReadManifest(ReadAll(folder / "manifest.json"), error);
+  ASSERT_TRUE(manifest) << error;
+  change(*manifest);
+  WriteAll(folder / "manifest.json", ManifestText(*manifest));
+}
+
+void ResealWithSumOf(const fs::path& folder, const std::string& name, const fs::path& content) {
+  Reseal(folder, [&](Manifest& manifest) {
+    std::string error;
+    for (ManifestFile& file : manifest.files)
+      if (file.name == name) file.sha256 = platform::Sha256OfFile(content.string(), error).value_or("");
+  });
+}
+
+std::string MadeSeal(const std::string& out) {
+  const std::string label = "SHA-256 of its manifest.json: ";
+  const std::size_t at = out.find(label);
+  return at == std::string::npos ? std::string() : out.substr(at + label.size(), 64);
+}
+
+TEST_F(EvidencePackageTest, VerifyReadsOnlyThePackagesOwnFilesAndChecksTheSealItIsGiven) {
+  const std::string seal = MadeSeal(made_->out);
+  ASSERT_EQ(seal.size(), 64u) << made_->out;
+  std::string upperSeal = seal;
+  for (char& c : upperSeal) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const fs::path outside = Root() / "outside.png";
+  WriteAll(outside, ReadAll(Package() / "frame.png"));
+
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> tamper;
+    std::vector<std::string> expect;  // words after verify's folder
+    int status;
+    std::vector<std::string> said;  // each in what verify prints
+  } cases[] = {
+      {"untouched", [](const fs::path&) {}, {}, 0,
+       {"SHA-256 of manifest.json: " + seal, "All 7 files match", "agrees with itself"}},
+      {"untouched, the seal given in capitals", [](const fs::path&) {}, {"--expect", upperSeal}, 0,
+       {"It is the SHA-256 expected.", "All 7 files match"}},
+      {"a byte changed and the manifest sealed again",
+       [](const fs::path& copy) {
+         std::string bytes = ReadAll(copy / "frame.png");
+         bytes[bytes.size() / 2] ^= 0x01;
+         WriteAll(copy / "frame.png", bytes);
+         ResealWithSumOf(copy, "frame.png", copy / "frame.png");
+       },
+       {}, 0, {"All 7 files match", "agrees with itself"}},
+      {"the same, checked against the seal printed at creation",
+       [](const fs::path& copy) {
+         std::string bytes = ReadAll(copy / "frame.png");
+         bytes[bytes.size() / 2] ^= 0x01;
+         WriteAll(copy / "frame.png", bytes);
+         ResealWithSumOf(copy, "frame.png", copy / "frame.png");
+       },
+       {"--expect", seal}, 1, {"not the SHA-256 expected", "The package is not as it was"}},
+      {"a frame that links outside the package, sealed again",
+       [&](const fs::path& copy) {
+         fs::remove(copy / "frame.png");
+         fs::create_symlink("/etc/passwd", copy / "frame.png");
+         ResealWithSumOf(copy, "frame.png", "/etc/passwd");
+       },
+       {}, 1, {"NOT READ  frame.png (a symbolic link)"}},
+      {"a link to a file that matches",
+       [&](const fs::path& copy) {
+         fs::remove(copy / "frame.png");
+         fs::create_symlink(outside, copy / "frame.png");
+       },
+       {}, 1, {"NOT READ  frame.png (a symbolic link)"}},
+      {"a FIFO in place of a file",
+       [](const fs::path& copy) {
+         fs::remove(copy / "frame.bmp");
+         ASSERT_EQ(::mkfifo((copy / "frame.bmp").c_str(), 0600), 0);
+       },
+       {}, 1, {"NOT READ  frame.bmp (not a regular file)"}},
+      {"a manifest that lists no files", [](const fs::path& copy) { Reseal(copy, [](Manifest& m) { m.files.clear(); }); },
+       {}, 1, {"lists no files"}},
+      {"the manifest a link to the real one",
+       [&](const fs::path& copy) {
+         fs::rename(copy / "manifest.json", Root() / "manifest-elsewhere.json");
+         fs::create_symlink(Root() / "manifest-elsewhere.json", copy / "manifest.json");
+       },
+       {}, 1, {"a symbolic link"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path copy = Root() / "tampered";
+    fs::remove_all(copy);
+    fs::copy(Package(), copy);
+    c.tamper(copy);
+    std::vector<std::string> words = {"verify", copy.string()};
+    words.insert(words.end(), c.expect.begin(), c.expect.end());
+    const ProgramRun run = RunPlayer(words);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    for (const std::string& said : c.said)
+      EXPECT_NE((run.out + run.err).find(said), std::string::npos) << said << "\n" << run.out << run.err;
+  }
+}
+
+TEST_F(EvidencePackageTest, VerifyTakesOnlyASha256AsTheExpectedSeal) {
+  for (const char* bad : {"abc", "zz3c4b8f0e5d2a1b9c7e6f5d4c3b2a19087f6e5d4c3b2a1908f7e6d5c4b3a291"}) {
+    SCOPED_TRACE(bad);
+    const ProgramRun run = RunPlayer({"verify", Package().string(), std::string("--expect=") + bad});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
   }
 }
 

@@ -45,6 +45,7 @@ TEST(EvidenceManifest, RefusesManifestsThatAreNotSound) {
       {"no JSON", "{\"format\": "},
       {"another format", R"({"format": "something else", "files": []})"},
       {"no file list", R"({"format": "zelvik-player evidence package"})"},
+      {"an empty file list", R"({"format": "zelvik-player evidence package", "files": []})"},
       {"a path outside", head + R"({"name": "../../etc/passwd", "sha256": ")" + kSum + R"("}]})"},
       {"a folder inside", head + R"({"name": "a/b", "sha256": ")" + kSum + R"("}]})"},
       {"the manifest itself", head + R"({"name": "manifest.json", "sha256": ")" + kSum + R"("}]})"},
