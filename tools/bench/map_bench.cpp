@@ -1,26 +1,29 @@
-// zelvik-bench-map: what the map costs. The real player, with its map and
-// without it (browsers that start no WebKit, no map service), each round in a
-// process of its own on the real desktop:
+// zelvik-bench-map: what the map costs. The real player with its map, without
+// it (browsers that start no WebKit, no map service) and gst-play-1.0 beside
+// them, each run in a process of its own on the real desktop, round by round
+// in turns, on clips of 800 x 480 MJPEG (the camera's) and 1920 x 1080 H.264:
 //
-//   - start to main window shown: from the program's start to the main
-//     window's first frame; with the map also to the moment its browser has
-//     started (WebKit's processes up, its first page loaded)
-//   - CPU of 1x playback: a clip of the card plays with the map following
-//     (every second a moveMap call), user and system time of the whole process
-//     tree (the browser's processes included) per second of playback
+//   - CPU of 1x playback: user and system time of the whole process tree (the
+//     browser's processes included) per second of playback, measured once the
+//     map's page has drawn its tiles and three seconds have passed
 //   - resident memory of the whole process tree at the end of that playback
+//   - start to main window shown; clip opened to the map's page loaded and to
+//     its tiles drawn
 //
-//   zelvik-bench-map [CARD_DIR] [--rounds N] [--cpu-seconds S]
+//   zelvik-bench-map [CARD_DIR] [--rounds N] [--cpu-seconds S] [--only mjpeg|h264] [--detached]
 //
 // CARD_DIR is a card made by zelvik-make-card (its map-tiles.mbtiles is given
-// to the player); without it a small one is made for the run. Run it under a
-// display (scripts/with-display). The map service stays offline.
+// to the player) for the MJPEG rounds; without it a small one is made for the
+// run. The H.264 clip is made for the run from the same drive. --detached also
+// opens the detached map in the rounds with the map. Run it under a display
+// (scripts/with-display). The map service stays offline.
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,10 +33,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tools/bench/map_bench_round.h"
+#include "tools/card/card_plan.h"
 #include "tools/card/card_writer.h"
+#include "tools/card/clip_encoder.h"
 
 extern char** environ;
 
@@ -41,7 +47,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage = "usage: zelvik-bench-map [CARD_DIR] [--rounds N] [--cpu-seconds S]\n";
+constexpr const char* kUsage =
+    "usage: zelvik-bench-map [CARD_DIR] [--rounds N] [--cpu-seconds S] [--only mjpeg|h264] [--detached]\n";
+constexpr double kWarmUpSeconds = 3.0;  // as the player's rounds wait once the clip plays
+constexpr double kMjpegCpuGoal = 1.25;  // with the map, times without it
+constexpr double kMjpegPssGoal = 2.0;
+constexpr double kH264CpuGoal = 1.10;
+constexpr double kFirstPageGoalMs = 600;
+
+// 30-second clips: the drive keeps its fix past the measured seconds.
+const card::CardOptions kCardOptions{2, 15, 30};
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -50,15 +65,20 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double Worst(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
 std::string Cell(const std::vector<double>& values, const char* format) {
   if (values.empty()) return "-";
   char text[64];
-  std::snprintf(text, sizeof text, format, Median(values), *std::max_element(values.begin(), values.end()));
+  std::snprintf(text, sizeof text, format, Median(values), Worst(values));
   return text;
 }
 
+// What the runs of one program on one clip measured.
 struct Results {
-  std::vector<double> shownMs, browserMs, cpuPercent, rssMb, pssMb;
+  std::vector<double> shownMs, pageMs, tilesMs, cpu, rssMib, pssMib;
   int failures = 0;
 
   void Add(const std::optional<bench::RoundResult>& r) {
@@ -66,16 +86,22 @@ struct Results {
       ++failures;
       return;
     }
-    shownMs.push_back(r->shownMs);
-    if (r->browserMs > 0) browserMs.push_back(r->browserMs);
-    cpuPercent.push_back(r->cpuPercent);
-    rssMb.push_back(r->memory.rssKb / 1024.0);
-    pssMb.push_back(r->memory.pssKb / 1024.0);
+    if (r->shownMs > 0) shownMs.push_back(r->shownMs);
+    if (r->pageMs > 0) pageMs.push_back(r->pageMs - r->openedMs);
+    if (r->tilesMs > 0) tilesMs.push_back(r->tilesMs - r->openedMs);
+    cpu.push_back(r->cpuSecondsPerSecond);
+    rssMib.push_back(r->memory.rssKb / 1024.0);
+    pssMib.push_back(r->memory.pssKb / 1024.0);
   }
 };
 
-// Runs one round in a process of its own and reads its result line.
-std::optional<bench::RoundResult> RunRound(const std::vector<std::string>& args) {
+struct ClipResults {
+  std::string name;
+  Results with, without, gstPlay;
+};
+
+// Runs one round of the player in a process of its own and reads its result line.
+std::optional<bench::RoundResult> RunPlayerRound(const std::vector<std::string>& args) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
@@ -100,11 +126,102 @@ std::optional<bench::RoundResult> RunRound(const std::vector<std::string>& args)
     return std::nullopt;
   std::optional<bench::RoundResult> result = bench::ParseRoundResult(output);
   // From the program's start.
-  if (result) {
-    result->shownMs -= start;
-    if (result->browserMs > 0) result->browserMs -= start;
-  }
+  if (result && result->shownMs > 0) result->shownMs -= start;
   return result;
+}
+
+void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// gst-play-1.0 on the clip, measured as the player's rounds are.
+std::optional<bench::RoundResult> RunGstPlayRound(const std::string& clip, double seconds) {
+  const pid_t pid = bench::SpawnQuietly({"gst-play-1.0", "--no-interactive", clip});
+  if (pid == 0) return std::nullopt;
+  Wait(kWarmUpSeconds);
+  const double before = bench::CpuSeconds(bench::ProcessTree(pid));
+  Wait(seconds);
+  const std::vector<pid_t> tree = bench::ProcessTree(pid);
+  bench::RoundResult result;
+  result.cpuSecondsPerSecond = (bench::CpuSeconds(tree) - before) / seconds;
+  result.memory = bench::ResidentMemory(tree);
+  const bool ran = ::waitpid(pid, nullptr, WNOHANG) == 0;
+  bench::StopProcess(pid);
+  return ran ? std::optional(result) : std::nullopt;
+}
+
+// The first clip of a card's first clip folder, in path order.
+std::string FirstClip(const fs::path& card) {
+  std::vector<fs::path> clips;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(card / "DCIM" / "00000", error))
+    if (entry.path().extension() == ".avi" && entry.is_regular_file(error)) clips.push_back(entry.path());
+  std::sort(clips.begin(), clips.end());
+  return clips.empty() ? std::string() : clips.front().string();
+}
+
+// The card of the run again with its first clip as 1920 x 1080 H.264: the
+// same drive, data file and tiles.
+std::string MakeH264Card(const fs::path& from, const fs::path& to) {
+  const card::PlannedClip first = card::PlanCard(kCardOptions).front();
+  std::error_code error;
+  fs::create_directories(to / "DCIM" / first.FolderName(), error);
+  for (const fs::path& file : {fs::path("map-tiles.mbtiles"), fs::path("DCIM") / "recinfo.bin",
+                               fs::path("DCIM") / first.FolderName() / first.dataName}) {
+    if (!error) fs::copy_file(from / file, to / file, error);
+  }
+  if (error) return "cannot copy the card: " + error.message();
+  return card::EncodeClip(first.ClipPath((to / "DCIM").string()), first, kCardOptions.fps, card::VideoCodec::H264,
+                          1920, 1080);
+}
+
+// How busy the machine's processors were between two readings of /proc/stat.
+struct ProcessorTimes {
+  long long busy = 0, all = 0;
+  static ProcessorTimes Now() {
+    std::ifstream in("/proc/stat");
+    std::string cpu;
+    long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    in >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+    return {user + nice + system + irq + softirq + steal, user + nice + system + idle + iowait + irq + softirq + steal};
+  }
+};
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+void PrintRow(const char* what, const std::string& with, const std::string& without, const std::string& gst) {
+  std::printf("  %-40s %-16s %-16s %s\n", what, with.c_str(), without.c_str(), gst.c_str());
+}
+
+void PrintClip(const ClipResults& c) {
+  std::printf("\n%s\n", c.name.c_str());
+  PrintRow("", "with the map", "without", "gst-play");
+  PrintRow("CPU-seconds per played second", Cell(c.with.cpu, "%.4f (%.4f)"), Cell(c.without.cpu, "%.4f (%.4f)"),
+           Cell(c.gstPlay.cpu, "%.4f (%.4f)"));
+  PrintRow("process tree's PSS at the end (MiB)", Cell(c.with.pssMib, "%.0f (%.0f)"),
+           Cell(c.without.pssMib, "%.0f (%.0f)"), Cell(c.gstPlay.pssMib, "%.0f (%.0f)"));
+  PrintRow("process tree's RSS at the end (MiB)", Cell(c.with.rssMib, "%.0f (%.0f)"),
+           Cell(c.without.rssMib, "%.0f (%.0f)"), Cell(c.gstPlay.rssMib, "%.0f (%.0f)"));
+  PrintRow("start to main window shown (ms)", Cell(c.with.shownMs, "%.0f (%.0f)"),
+           Cell(c.without.shownMs, "%.0f (%.0f)"), "-");
+  PrintRow("clip opened to map page loaded (ms)", Cell(c.with.pageMs, "%.0f (%.0f)"), "-", "-");
+  PrintRow("clip opened to its tiles drawn (ms)", Cell(c.with.tilesMs, "%.0f (%.0f)"), "-", "-");
+  if (c.with.failures + c.without.failures + c.gstPlay.failures > 0)
+    std::printf("  failed rounds: %d with the map, %d without, %d of gst-play\n", c.with.failures, c.without.failures,
+                c.gstPlay.failures);
+}
+
+// One goal: the figure beside it, met or not.
+void PrintGoal(const std::string& what, double figure, double goal, const char* unit) {
+  std::printf("  %-58s %7.2f%s  goal <= %.2f%s  %s\n", what.c_str(), figure, unit, goal, unit,
+              figure > 0 && figure <= goal ? "met" : "not met");
+}
+
+double Ratio(const std::vector<double>& with, const std::vector<double>& without) {
+  return Median(without) > 0 ? Median(with) / Median(without) : 0;
 }
 
 int Usage() {
@@ -117,9 +234,10 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--round") return bench::RunMapRound(argc, argv);
 
-  std::string cardDir;
+  std::string cardDir, only;
   int rounds = 5;
-  double cpuSeconds = 6.0;
+  double cpuSeconds = 8.0;
+  bool detached = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if ((arg == "--rounds" || arg == "--cpu-seconds") && i + 1 < argc) {
@@ -127,6 +245,11 @@ int main(int argc, char** argv) {
       if (value <= 0) return Usage();
       if (arg == "--rounds") rounds = static_cast<int>(value);
       else cpuSeconds = value;
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
+      if (only != "mjpeg" && only != "h264") return Usage();
+    } else if (arg == "--detached") {
+      detached = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -141,15 +264,26 @@ int main(int argc, char** argv) {
   char made[] = "/tmp/zelvik-bench-map-XXXXXX";
   if (::mkdtemp(made) == nullptr) return 1;
   const fs::path work = made;
-  if (cardDir.empty()) {
-    cardDir = (work / "card").string();
-    std::cout << "Making a demo card in " << cardDir << " ...\n";
-    // Clips of 30 s: the drive keeps its fix past the measured seconds.
-    const std::string error = card::MakeCard(cardDir, {2, 15, 30}, 2, std::cout);
-    if (!error.empty()) {
+  std::cout << "Making the clips of the run in " << work.string() << " ...\n";
+  std::ostringstream ignored;
+  if (std::string error = card::MakeCard((work / "card").string(), kCardOptions, 2, ignored); !error.empty()) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  if (cardDir.empty()) cardDir = (work / "card").string();
+  struct Clip {
+    std::string name, card, file;
+    const char* kind;
+  };
+  std::vector<Clip> clips;
+  if (only != "h264") clips.push_back({"800 x 480 MJPEG, the camera's", cardDir, FirstClip(cardDir), "mjpeg"});
+  if (only != "mjpeg") {
+    if (std::string error = MakeH264Card(work / "card", work / "card-h264"); !error.empty()) {
       std::cerr << error << "\n";
       return 1;
     }
+    const std::string card = (work / "card-h264").string();
+    clips.push_back({"1920 x 1080 H.264", card, FirstClip(card), "h264"});
   }
   fs::create_directories(work / "config" / "zelvik-player");
   std::ofstream(work / "config" / "zelvik-player" / "map.conf") << "[map]\ntile-url=\ncache-size-mb=0\n";
@@ -158,32 +292,61 @@ int main(int argc, char** argv) {
   ::setenv("GSETTINGS_BACKEND", "memory", 1);
   fs::create_directories(work / "run");
 
-  Results with, without;
-  for (int round = 0; round < rounds; ++round) {
-    // Each goes first every other round.
-    for (bool map : {round % 2 == 0, round % 2 != 0}) {
-      std::vector<std::string> args = {"zelvik-bench-map", "--round", map ? "with" : "without", cardDir,
-                                       (work / "config.sys").string(), std::to_string(cpuSeconds)};
-      (map ? with : without).Add(RunRound(args));
-      std::cout << "." << std::flush;
+  const std::string loadBefore = LoadAverage();
+  const ProcessorTimes timesBefore = ProcessorTimes::Now();
+  std::vector<ClipResults> results;
+  for (const Clip& clip : clips) {
+    ClipResults r{clip.name, {}, {}, {}};
+    for (int round = 0; round < rounds; ++round) {
+      // Each goes first in turn.
+      for (int turn = 0; turn < 3; ++turn) {
+        switch ((round + turn) % 3) {
+          case 0:
+          case 1: {
+            const bool map = (round + turn) % 3 == 0;
+            std::vector<std::string> args = {"zelvik-bench-map", "--round",
+                                             map ? (detached ? "detached" : "with") : "without", clip.card,
+                                             (work / "config.sys").string(), std::to_string(cpuSeconds)};
+            (map ? r.with : r.without).Add(RunPlayerRound(args));
+            break;
+          }
+          default:
+            r.gstPlay.Add(RunGstPlayRound(clip.file, cpuSeconds));
+        }
+        std::cout << "." << std::flush;
+      }
     }
+    results.push_back(std::move(r));
   }
+  const ProcessorTimes timesAfter = ProcessorTimes::Now();
   std::cout << "\n";
   fs::remove_all(work);
 
-  std::printf("What the map costs, %d rounds each, medians (worst):\n", rounds);
-  std::printf("  %-44s %-18s %s\n", "", "with the map", "without");
-  std::printf("  %-44s %-18s %s\n", "start to main window shown (ms)", Cell(with.shownMs, "%.0f (%.0f)").c_str(),
-              Cell(without.shownMs, "%.0f (%.0f)").c_str());
-  std::printf("  %-44s %-18s %s\n", "start to browser started (ms)", Cell(with.browserMs, "%.0f (%.0f)").c_str(),
-              "-");
-  std::printf("  %-44s %-18s %s\n", "CPU during 1x playback (% of one core)",
-              Cell(with.cpuPercent, "%.1f (%.1f)").c_str(), Cell(without.cpuPercent, "%.1f (%.1f)").c_str());
-  std::printf("  %-44s %-18s %s\n", "resident memory, process tree, RSS (MB)", Cell(with.rssMb, "%.0f (%.0f)").c_str(),
-              Cell(without.rssMb, "%.0f (%.0f)").c_str());
-  std::printf("  %-44s %-18s %s\n", "resident memory, process tree, PSS (MB)", Cell(with.pssMb, "%.0f (%.0f)").c_str(),
-              Cell(without.pssMb, "%.0f (%.0f)").c_str());
-  if (with.failures + without.failures > 0)
-    std::printf("  %d rounds with the map and %d without failed\n", with.failures, without.failures);
-  return with.failures + without.failures > 0 ? 1 : 0;
+  std::printf("What the map costs: %d rounds of each in turns, %.0f s of 1x playback measured; medians (worst)%s\n",
+              rounds, cpuSeconds, detached ? "; with the detached map open too" : "");
+  const double all = static_cast<double>(timesAfter.all - timesBefore.all);
+  std::printf("The machine: %u processors, load average %s before and %s after; %.0f %% busy meanwhile\n",
+              std::thread::hardware_concurrency(), loadBefore.c_str(), LoadAverage().c_str(),
+              all > 0 ? 100.0 * static_cast<double>(timesAfter.busy - timesBefore.busy) / all : 0.0);
+  for (const ClipResults& r : results) PrintClip(r);
+
+  std::printf("\nGoals\n");
+  int failures = 0;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const ClipResults& r = results[i];
+    failures += r.with.failures + r.without.failures + r.gstPlay.failures;
+    if (std::string_view(clips[i].kind) == "mjpeg") {
+      PrintGoal("800 x 480: CPU with the map, times without", Ratio(r.with.cpu, r.without.cpu), kMjpegCpuGoal, " x");
+      PrintGoal("800 x 480: PSS with the map, times without", Ratio(r.with.pssMib, r.without.pssMib), kMjpegPssGoal,
+                " x");
+      PrintGoal("800 x 480: clip opened to the map's page loaded, median (ms)", Median(r.with.pageMs),
+                kFirstPageGoalMs, "");
+    } else {
+      PrintGoal("1920 x 1080: CPU with the map, times without", Ratio(r.with.cpu, r.without.cpu), kH264CpuGoal,
+                " x");
+    }
+    std::printf("  %-58s %7.2f x\n", (std::string(clips[i].kind) + ": player without the map, times gst-play").c_str(),
+                Ratio(r.without.cpu, r.gstPlay.cpu));
+  }
+  return failures > 0 ? 1 : 0;
 }

@@ -21,16 +21,24 @@
 namespace bench {
 namespace {
 
-constexpr double kWarmUpMs = 3000;        // the clip's page loads and the map starts following
-constexpr double kBrowserWaitMs = 20000;  // at most, before playing without it
+constexpr double kWarmUpMs = 3000;     // the clip's page loads and the map starts following
+constexpr double kPageWaitMs = 15000;  // at most, for the map's tiles, before measuring without them
+constexpr guint kPollMs = 20;
+
+// True once the page's map has drawn every tile it asked for.
+constexpr const char* kTilesDrawnScript =
+    "document.querySelectorAll('img.leaflet-tile-loaded').length > 0 && "
+    "document.querySelector('img.leaflet-tile:not(.leaflet-tile-loaded)') === null";
 
 struct Round {
   bool map = true;
+  bool detached = false;
   double cpuSeconds = 0;
   CZelvikPlayerDlg* player = nullptr;
   RoundResult result;
-  double playedAt = 0;
   double cpuAtStart = 0;
+  WebKitWebView* mapView = nullptr;  // the embedded map's view, once its page has loaded
+  bool asking = false;               // a question to the page is under way
   int stage = 0;
 };
 
@@ -56,37 +64,70 @@ gboolean OnMapped(GSignalInvocationHint*, guint, const GValue* values, gpointer)
   return TRUE;
 }
 
+// The embedded map's page (mymap.html, not the detached map's mymap2.html) has loaded.
 gboolean OnLoadChanged(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   Round& round = Current();
-  if (round.result.browserMs == 0 && g_value_get_enum(&values[1]) == WEBKIT_LOAD_FINISHED)
-    round.result.browserMs = MonotonicMs();
+  auto* view = static_cast<WebKitWebView*>(g_value_get_object(&values[0]));
+  const char* uri = webkit_web_view_get_uri(view);
+  if (round.result.pageMs == 0 && round.result.openedMs > 0 && g_value_get_enum(&values[1]) == WEBKIT_LOAD_FINISHED &&
+      uri != nullptr && std::strstr(uri, "/mymap.html") != nullptr) {
+    round.result.pageMs = MonotonicMs();
+    round.mapView = view;
+    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&round.mapView));
+  }
   return TRUE;
 }
 
-// Plays the first clip once the window shows (and its browser has started), then
-// measures the playback and closes the player.
+void OnTilesAnswer(GObject* view, GAsyncResult* result, gpointer) {
+  Round& round = Current();
+  round.asking = false;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  if (value == nullptr) return;
+  if (round.result.tilesMs == 0 && jsc_value_is_boolean(value) && jsc_value_to_boolean(value))
+    round.result.tilesMs = MonotonicMs();
+  g_object_unref(value);
+}
+
+// Asks the loaded page whether its tiles are all drawn.
+void AskForTiles(Round& round) {
+  if (round.asking || round.mapView == nullptr || round.result.tilesMs > 0) return;
+  round.asking = true;
+  webkit_web_view_evaluate_javascript(round.mapView, kTilesDrawnScript, -1, nullptr, nullptr, nullptr, OnTilesAnswer,
+                                      nullptr);
+}
+
+gboolean Finish(gpointer) {
+  Round& round = Current();
+  const std::vector<pid_t> tree = ProcessTree(::getpid());
+  round.result.cpuSecondsPerSecond = (CpuSeconds(tree) - round.cpuAtStart) / round.cpuSeconds;
+  round.result.memory = ResidentMemory(tree);
+  round.stage = 3;
+  round.player->SendClose();
+  return G_SOURCE_REMOVE;
+}
+
+// Opens the first clip once the window shows (and the detached map, when asked,
+// before it), waits for the map's page and its tiles, then measures the
+// playback; nothing of the benchmark's own runs while it is measured.
 gboolean Drive(gpointer) {
   Round& round = Current();
   const double now = MonotonicMs();
   switch (round.stage) {
     case 0:
       if (round.result.shownMs == 0) break;
-      if (round.map && round.result.browserMs == 0 && now - round.result.shownMs < kBrowserWaitMs) break;
+      if (round.detached) round.player->mapView.MapCommand();
+      round.result.openedMs = MonotonicMs();
       round.player->PostMessage(WM_CLIP_OPENED, 0, 0);
-      round.playedAt = now;
       round.stage = 1;
       break;
-    case 1:
-      if (now - round.playedAt < kWarmUpMs) break;
+    case 1: {
+      AskForTiles(round);
+      const double since = now - round.result.openedMs;
+      const bool pageReady = !round.map || round.result.tilesMs > 0;
+      if (since < kWarmUpMs || (!pageReady && since < kPageWaitMs)) break;
       round.cpuAtStart = CpuSeconds(ProcessTree(::getpid()));
       round.stage = 2;
-      break;
-    case 2: {
-      if (now - round.playedAt < kWarmUpMs + round.cpuSeconds * 1000) break;
-      const std::vector<pid_t> tree = ProcessTree(::getpid());
-      round.result.cpuPercent = 100 * (CpuSeconds(tree) - round.cpuAtStart) / round.cpuSeconds;
-      round.result.memory = ResidentMemory(tree);
-      round.player->SendClose();
+      g_timeout_add(static_cast<guint>(round.cpuSeconds * 1000), Finish, nullptr);
       return G_SOURCE_REMOVE;
     }
   }
@@ -104,7 +145,9 @@ double MonotonicMs() {
 int RunMapRound(int argc, char** argv) {
   if (argc != 6) return 2;
   Round& round = Current();
-  round.map = std::string_view(argv[2]) == "with";
+  const std::string_view kind = argv[2];
+  round.map = kind != "without";
+  round.detached = kind == "detached";
   const std::string card = argv[3];
   configPath = argv[4];
   round.cpuSeconds = std::atof(argv[5]);
@@ -124,21 +167,25 @@ int RunMapRound(int argc, char** argv) {
     CZelvikPlayerDlg player;
     player.startArgument = card + "/DCIM/00000";
     round.player = &player;
-    g_timeout_add(20, Drive, nullptr);
+    g_timeout_add(kPollMs, Drive, nullptr);
     player.DoModal(nullptr);
   }
   platform::InstallBackend(nullptr);
   const RoundResult& r = round.result;
-  std::printf("round %.3f %.3f %.3f %ld %ld\n", r.shownMs, r.browserMs, r.cpuPercent, r.memory.rssKb,
-              r.memory.pssKb);
-  return round.stage == 2 ? 0 : 1;
+  std::printf("round %.3f %.3f %.3f %.3f %.6f %ld %ld\n", r.shownMs, r.openedMs, r.pageMs, r.tilesMs,
+              r.cpuSecondsPerSecond, r.memory.rssKb, r.memory.pssKb);
+  return round.stage == 3 ? 0 : 1;
 }
 
 std::optional<RoundResult> ParseRoundResult(const std::string& output) {
-  std::istringstream in(output.substr(std::min(output.rfind("round "), output.size())));
+  const std::size_t at = output.rfind("round ");
+  if (at == std::string::npos) return std::nullopt;
+  std::istringstream in(output.substr(at));
   std::string word;
   RoundResult r;
-  if (!(in >> word >> r.shownMs >> r.browserMs >> r.cpuPercent >> r.memory.rssKb >> r.memory.pssKb)) return std::nullopt;
+  if (!(in >> word >> r.shownMs >> r.openedMs >> r.pageMs >> r.tilesMs >> r.cpuSecondsPerSecond >> r.memory.rssKb >>
+        r.memory.pssKb))
+    return std::nullopt;
   return r;
 }
 

@@ -7,20 +7,24 @@
 
 namespace bench {
 
-// What one round of the map benchmark measured.
+// What one round of the map benchmark measured. Times are on the monotonic
+// clock, in milliseconds; 0 where the round saw no such moment.
 struct RoundResult {
-  double shownMs = 0;    // the main window's first frame, on the monotonic clock
-  double browserMs = 0;  // the browser's first page loaded; 0 without the map
-  double cpuPercent = 0;
-  Memory memory;
+  double shownMs = 0;   // the main window's first frame
+  double openedMs = 0;  // the first clip opened
+  double pageMs = 0;    // the map's page loaded after that (with the map only)
+  double tilesMs = 0;   // every tile of that page drawn (with the map only)
+  double cpuSecondsPerSecond = 0;  // of the whole process tree, per second of 1x playback
+  Memory memory;                   // of the whole process tree at the end of that playback
 };
 
 // The monotonic clock in milliseconds, as rounds report it.
 double MonotonicMs();
 
 // One round, in the process the benchmark started for it:
-//   zelvik-bench-map --round with|without CARD_DIR CONFIG_SYS CPU_SECONDS
-// Plays the card's first clip in the real player and prints its RoundResult.
+//   zelvik-bench-map --round with|without|detached CARD_DIR CONFIG_SYS CPU_SECONDS
+// Opens the card's first clip folder in the real player, plays its first clip
+// (with the map, also with the detached map open) and prints its RoundResult.
 int RunMapRound(int argc, char** argv);
 
 std::optional<RoundResult> ParseRoundResult(const std::string& output);

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -20,5 +21,12 @@ Memory ResidentMemory(const std::vector<pid_t>& processes);
 
 // The most memory a process has had resident so far (VmHWM), in kB.
 long PeakResidentKb(pid_t process);
+
+// Starts a program (looked up in PATH) with the environment and
+// `extraEnvironment`, its output to /dev/null; 0 when it cannot start.
+pid_t SpawnQuietly(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment = {});
+
+// Asks a started program to end, waits for it five seconds, then kills it.
+void StopProcess(pid_t pid);
 
 }  // namespace bench

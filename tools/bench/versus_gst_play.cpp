@@ -1,9 +1,5 @@
 #include "tools/bench/versus_gst_play.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,10 +19,7 @@
 #include "tools/bench/process_tree.h"
 #include "tools/card/clip_encoder.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace bench {
 namespace {
@@ -60,36 +53,6 @@ double Median(std::vector<double> values) {
 
 void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args = arguments;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&files);
-  return failed ? 0 : pid;
-}
-
-void Stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 50; ++i) {
-    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(100ms);
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-}
-
 // CPU of the process alone, in milliseconds per second of wall time, over `seconds`.
 double CpuMsPerSecond(pid_t pid, double seconds) {
   const double before = CpuSeconds({pid});
@@ -108,7 +71,7 @@ bool ClickPause() {
 std::optional<Run> RunPlayer(const fs::path& home, const std::string& clip, double seconds) {
   // The player beside a config.sys of its own, with settings and pages in the run's folders.
   const fs::path program = home / "zelvik-player-round";
-  pid_t pid = Spawn({program.string(), "--player-round", clip},
+  pid_t pid = SpawnQuietly({program.string(), "--player-round", clip},
                     {"ZELVIK_ANSWER_MESSAGE_BOXES=1", "XDG_CONFIG_HOME=" + (home / "config").string(),
                      "XDG_RUNTIME_DIR=" + (home / "run").string(), "GSETTINGS_BACKEND=memory"});
   if (pid == 0) return std::nullopt;
@@ -120,18 +83,18 @@ std::optional<Run> RunPlayer(const fs::path& home, const std::string& clip, doub
     Wait(1.0);
     run.pausedMsPerSecond = CpuMsPerSecond(pid, kPausedSeconds);
   }
-  Stop(pid);
+  StopProcess(pid);
   return run;
 }
 
 std::optional<Run> RunGstPlay(const std::string& clip, double seconds) {
-  pid_t pid = Spawn({"gst-play-1.0", "--no-interactive", clip}, {});
+  pid_t pid = SpawnQuietly({"gst-play-1.0", "--no-interactive", clip}, {});
   if (pid == 0) return std::nullopt;
   Wait(kWarmUpSeconds);
   Run run;
   run.cpuMsPerSecond = CpuMsPerSecond(pid, seconds);
   run.peakMib = PeakResidentKb(pid) / 1024.0;
-  Stop(pid);
+  StopProcess(pid);
   return run;
 }
 
