@@ -3,6 +3,7 @@
 // Every message and timer the main window handles, from the folders that own them.
 #include "clip_list/clip_list_messages.h"
 #include "controls/control_messages.h"
+#include "map/map_messages.h"
 #include "playback/playback_clock.h"
 #include "playback/playback_messages.h"
 

@@ -40,6 +40,9 @@ platform::LParam CZelvikPlayerDlg::OnMessage(platform::MessageId id, platform::W
     case WM_CLIP_OPENED:
       OnClipOpened(static_cast<int>(l));
       break;
+    case WM_NETWORK_CHANGED:
+      mapView.NetworkChanged();
+      break;
     default:
       break;
   }

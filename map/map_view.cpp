@@ -1,7 +1,9 @@
 #include "map/map_view.h"
 
 #include "map/map_dlg.h"
+#include "map/map_messages.h"
 #include "map/map_position.h"
+#include "platform/map_service_address.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/system_info.h"
@@ -11,9 +13,13 @@
 
 namespace {
 
-constexpr int kEmbeddedPictureId = 314;
-constexpr int kDetachedPictureId = 316;
+// The pictures over a map area without a map: no position; offline without
+// tiles of the map's own; no map module. Each for the embedded and the detached map.
+constexpr int kNoPositionPictures[] = {314, 316};
+constexpr int kOfflinePictures[] = {320, 321};
+constexpr int kNotInstalledPictures[] = {322, 323};
 constexpr const char* kOfflineMessage = "Check NETWORK OR INTERNET";
+constexpr const char* kNotInstalledMessage = "The map cannot be shown: the player's map module is missing.";
 
 bool HasStatus(const GpsSample& sample) { return sample.fixStatus != u'V' && sample.fixStatus != 0; }
 
@@ -28,14 +34,26 @@ MapView::~MapView() = default;
 void MapView::Create() {
   // Placed on the map area from the start: it shows nothing until it is given a page.
   browser.Create(mainWindow_, kMapArea, kBrowserId);
-  WritePosition(EmbeddedMapPage, MapPosition::Default());
+  // Without its service a page would ask for its map where nothing answers.
+  serviceMissing_ = !platform::MapService().Runs();
+  if (!serviceMissing_) WritePosition(EmbeddedMapPage, MapPosition::Default());
 }
 
 void MapView::CheckNetwork() {
-  networkAvailable = true;
+  networkAvailable = !serviceMissing_;
+  if (serviceMissing_) return;
+  platform::WatchNetwork(mainWindow_, WM_NETWORK_CHANGED);
   if (platform::IsOnline()) return;
-  networkAvailable = false;
+  // Said once; the map goes on offline where its service has tiles of its own.
+  networkAvailable = platform::MapService().offlineTiles;
   platform::MessageBox(&mainWindow_, kOfflineMessage);
+}
+
+void MapView::NetworkChanged() {
+  if (networkAvailable || serviceMissing_ || !platform::IsOnline()) return;
+  networkAvailable = true;
+  // Back at once, not at the next tick: a clip may stand paused.
+  if (Loaded()) UpdateMapsForSecond(PlaybackClock.currentSecond);
 }
 
 void MapView::UpdateMapsForSecond(int second) {
@@ -43,8 +61,8 @@ void MapView::UpdateMapsForSecond(int second) {
   if (Loaded() && HasStatus(sample) && networkAvailable) {
     if (sample.fixStatus != u'A') return;
     if (std::optional<MapPosition> position = MapPosition::Of(sample)) {
-      if (detachedMap) MoveMapMarker(View::Detached, *position);
-      MoveMapMarker(View::Embedded, *position);
+      if (detachedMap) FollowPosition(View::Detached, *position);
+      FollowPosition(View::Embedded, *position);
       mapIsBlank = false;
       return;
     }
@@ -60,6 +78,7 @@ void MapView::PrepareMapsForClip() {
     if (detachedMap) {
       WritePosition(DetachedMapPage, *first);
       NavigateDetached();
+      detachedShowsMap_ = true;
     }
     mapIsBlank = false;
     return;
@@ -78,6 +97,7 @@ void MapView::ShowMapsForNewClip() {
     NavigateEmbedded();
     // The browser reads the file once this handler has returned.
     WritePosition(EmbeddedMapPage, *first);
+    embeddedShowsMap_ = true;
     if (detachedMap) MoveMapMarker(View::Detached, *now);
     return;
   }
@@ -94,6 +114,7 @@ void MapView::ShowBlankMaps() {
   }
   WriteBlank(EmbeddedMapPage);
   NavigateEmbedded();
+  embeddedShowsMap_ = detachedShowsMap_ = false;
   mapIsBlank = true;
 }
 
@@ -104,11 +125,32 @@ void MapView::MoveMapMarker(View view, const MapPosition& position) {
   bridge.CallScript("moveMap", position.X(), position.Y());
 }
 
+void MapView::FollowPosition(View view, const MapPosition& position) {
+  bool& showsMap = view == View::Embedded ? embeddedShowsMap_ : detachedShowsMap_;
+  if (showsMap) {
+    MoveMapMarker(view, position);
+    return;
+  }
+  // Black or no page: a marker move would find no map, so the map is loaded
+  // again, centred on this second.
+  if (view == View::Embedded) {
+    browser.MoveWindow(kMapArea);
+    WritePosition(EmbeddedMapPage, position);
+    NavigateEmbedded();
+  } else {
+    WritePosition(DetachedMapPage, position);
+    NavigateDetached();
+  }
+  showsMap = true;
+}
+
 void MapView::DrawNoPositionPicture(View view) {
   bool embedded = view == View::Embedded;
   CExplorer1& target = embedded ? browser : detachedMap->browser;
   target.Navigate("");
-  const platform::Bitmap& picture = platform::LoadBitmapResource(embedded ? kEmbeddedPictureId : kDetachedPictureId);
+  (embedded ? embeddedShowsMap_ : detachedShowsMap_) = false;
+  const int* pictures = serviceMissing_ ? kNotInstalledPictures : networkAvailable ? kNoPositionPictures : kOfflinePictures;
+  const platform::Bitmap& picture = platform::LoadBitmapResource(pictures[embedded ? 0 : 1]);
   platform::Window& window = embedded ? mainWindow_ : static_cast<platform::Window&>(*detachedMap);
   platform::Rect area = embedded ? kMapArea : CMapDlg::kPictureArea;
   // Straight onto the window: a later repaint of the window does not bring it back.
@@ -118,7 +160,7 @@ void MapView::DrawNoPositionPicture(View view) {
 void MapView::MapCommand() {
   closedMap_.reset();
   if (!networkAvailable) {
-    platform::MessageBox(&mainWindow_, kOfflineMessage);
+    platform::MessageBox(&mainWindow_, serviceMissing_ ? kNotInstalledMessage : kOfflineMessage);
     return;
   }
   if (detachedMap) {
@@ -135,8 +177,13 @@ void MapView::WriteDetachedPageOnOpen() {
   std::optional<MapPosition> first = MapPosition::Of(GpsSampleAt(0));
   if (Loaded() && HasStatus(GpsSampleAt(PlaybackClock.currentSecond)) && networkAvailable && first) {
     WritePosition(DetachedMapPage, *first);
+    detachedShowsMap_ = true;
     mapIsBlank = false;
-  } else if (!mapIsBlank) {
+    return;
+  }
+  // Black, or whatever the file held before: a page to load anew at the next fix.
+  detachedShowsMap_ = false;
+  if (!mapIsBlank) {
     WriteBlank(DetachedMapPage);
     mapIsBlank = true;
   }

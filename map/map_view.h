@@ -40,8 +40,14 @@ class MapView {
   // Set-up: the embedded browser, showing nothing yet, and the embedded page
   // for the default position (not loaded).
   void Create();
-  // Asks once whether the computer is online; says "Check NETWORK OR INTERNET" when not.
+  // Asks once whether the computer is online; says "Check NETWORK OR INTERNET"
+  // when not. Offline, the map stays on where its service has tiles of its own
+  // (an offline tile file, a tile cache); otherwise it is off until the network
+  // comes back (WM_NETWORK_CHANGED). Without a map service it is off for the run.
   void CheckNetwork();
+  // The computer's connection may have changed: a map that was off for want of a
+  // network comes back.
+  void NetworkChanged();
   // The playback tick's map step for the current second.
   void UpdateMapsForSecond(int second);
   // A clip's data file has been read and the clock stands at its start.
@@ -58,6 +64,7 @@ class MapView {
   void WriteDetachedPageOnOpen();
   void DetachedMapClosed();
 
+  // Map features are on: a map service runs, and a network or its own tiles feed it.
   bool networkAvailable = false;
   // The black pages are what the browsers were last given.
   bool mapIsBlank = false;
@@ -72,11 +79,20 @@ class MapView {
   void WriteBlank(MapPageVariant variant);
   template <typename Write>
   void WritePage(MapPageVariant variant, Write write);
+  // Moves the view's marker where its browser shows a map page; loads one
+  // centred on the position where it shows none.
+  void FollowPosition(View view, const MapPosition& position);
   void NavigateEmbedded();
   void NavigateDetached();
 
   platform::Window& mainWindow_;
   std::set<MapPageVariant> failedPages_;
+  // Whether each browser was last given a map page (not black, not emptied).
+  bool embeddedShowsMap_ = false;
+  // No map service runs (its module is missing): no page is written that
+  // would load from it.
+  bool serviceMissing_ = false;
+  bool detachedShowsMap_ = false;
   // A detached window closed by its own button: freed once its handler is over.
   std::unique_ptr<CMapDlg> closedMap_;
 };

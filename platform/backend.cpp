@@ -31,6 +31,8 @@ std::string ProgramPath() { return CurrentBackend().ProgramPath(); }
 
 bool IsOnline() { return CurrentBackend().IsOnline(); }
 
+void WatchNetwork(Window& window, std::uint32_t message) { CurrentBackend().WatchNetwork(window.Handle(), message); }
+
 void SetApplicationName(const std::string& name) { CurrentBackend().SetApplicationName(name); }
 
 std::unique_ptr<MediaGraph> CreateMediaGraph() { return CurrentBackend().CreateMediaGraph(); }

@@ -51,6 +51,8 @@ class Backend {
   virtual std::string ProgramPath() = 0;
   // Whether the computer is connected.
   virtual bool IsOnline() = 0;
+  // Posts `message` to the window whenever the connection may have changed.
+  virtual void WatchNetwork(WindowHandle window, MessageId message) = 0;
   // The name the desktop knows the program by.
   virtual void SetApplicationName(const std::string& name) = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -9,6 +10,11 @@ std::string ProgramPath();
 
 // Whether the computer is connected to a network.
 bool IsOnline();
+
+class Window;
+// From now on, `message` is posted to `window` whenever the computer's
+// connection may have changed; the window asks IsOnline() for the new state.
+void WatchNetwork(Window& window, std::uint32_t message);
 
 // The name the desktop shows for the program (taskbar, window class).
 void SetApplicationName(const std::string& name);

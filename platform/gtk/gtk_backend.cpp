@@ -69,6 +69,21 @@ std::string GtkBackend::ProgramPath() { return RunningProgramPath(); }
 
 bool GtkBackend::IsOnline() { return NetworkFullyConnected(); }
 
+void GtkBackend::WatchNetwork(WindowHandle window, MessageId message) {
+  networkWatcher_ = window;
+  networkMessage_ = message;
+  if (networkSignal_ != 0) return;
+  GNetworkMonitor* monitor = g_network_monitor_get_default();
+  if (monitor == nullptr) return;
+  // GIO tells of a change in the main context; the window hears of it as any
+  // other posted message, after the handler that runs now.
+  auto changed = +[](GNetworkMonitor*, gboolean, gpointer self) {
+    auto* backend = static_cast<GtkBackend*>(self);
+    backend->Post(backend->networkWatcher_, {backend->networkMessage_, 0, 0});
+  };
+  networkSignal_ = g_signal_connect(monitor, "network-changed", G_CALLBACK(changed), this);
+}
+
 void GtkBackend::SetApplicationName(const std::string& name) { NameApplication(name); }
 
 std::unique_ptr<MediaGraph> GtkBackend::CreateMediaGraph() { return GstMediaGraph::Create(); }

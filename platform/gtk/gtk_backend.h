@@ -29,6 +29,7 @@ class GtkBackend final : public Backend {
   void ShowMessageBox(Window* owner, const std::string& text) override;
   std::string ProgramPath() override;
   bool IsOnline() override;
+  void WatchNetwork(WindowHandle window, MessageId message) override;
   void SetApplicationName(const std::string& name) override;
   std::unique_ptr<MediaGraph> CreateMediaGraph() override;
   std::unique_ptr<ListView> CreateListView(Window& parent, Rect bounds, ListViewEvents& events) override;
@@ -50,6 +51,10 @@ class GtkBackend final : public Backend {
   DesktopOptions options_;
   std::unique_ptr<RunningMapService> mapService_;
   bool mapServiceStarted_ = false;
+  // The window told of connection changes, and the message it is sent.
+  WindowHandle networkWatcher_ = 0;
+  MessageId networkMessage_ = 0;
+  unsigned long networkSignal_ = 0;
 };
 
 }  // namespace platform::gtk

@@ -1,5 +1,6 @@
 // The desktop backend's part in the map: WebKit browsers, the player's own map
 // service and the user's runtime folder.
+#include <gio/gio.h>
 #include <glib.h>
 
 #include <iostream>
@@ -13,7 +14,9 @@ namespace platform::gtk {
 
 GtkBackend::GtkBackend(DesktopOptions options) : options_(std::move(options)) {}
 
-GtkBackend::~GtkBackend() = default;
+GtkBackend::~GtkBackend() {
+  if (networkSignal_ != 0) g_signal_handler_disconnect(g_network_monitor_get_default(), networkSignal_);
+}
 
 std::unique_ptr<Browser> GtkBackend::CreateBrowser(Window& parent, Rect bounds) {
   GtkNativeWindow* native = GtkNativeWindow::Of(parent);
@@ -26,8 +29,8 @@ MapServiceAddress GtkBackend::MapServiceLocation() {
     mapServiceStarted_ = true;
     mapService_ = StartMapService(options_.offlineTileFile);
   }
-  // Without the service the pages ask port 0, where nothing answers.
-  if (!mapService_) return {"127.0.0.1:0", ""};
+  // No address: no page is written that would point nowhere.
+  if (!mapService_) return {};
   return mapService_->Address();
 }
 

@@ -12,7 +12,9 @@ namespace {
 class ModuleMapService final : public platform::gtk::RunningMapService {
  public:
   explicit ModuleMapService(std::unique_ptr<map_service::MapService> service) : service_(std::move(service)) {}
-  platform::MapServiceAddress Address() const override { return {service_->ScriptHost(), service_->Key()}; }
+  platform::MapServiceAddress Address() const override {
+    return {service_->ScriptHost(), service_->Key(), service_->ServesOffline()};
+  }
 
  private:
   std::unique_ptr<map_service::MapService> service_;

@@ -74,6 +74,12 @@ void HeadlessBackend::RunModalLoop(const std::function<bool()>& done) {
   }
 }
 
+void HeadlessBackend::SetOnline(bool online) {
+  if (online == online_) return;
+  online_ = online;
+  if (networkWatch_) loop_.Post(networkWatch_->first, {networkWatch_->second, 0, 0});
+}
+
 void HeadlessBackend::ShowMessageBox(Window* owner, const std::string& text) {
   loop_.CountDispatch();
   MessageBoxRecord box{text, owner != nullptr ? owner->Handle() : 0, "ZelvikPlayer"};

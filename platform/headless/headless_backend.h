@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ class HeadlessBackend : public Backend {
   void ShowMessageBox(Window* owner, const std::string& text) override;
   std::string ProgramPath() override { return programPath_; }
   bool IsOnline() override { return online_; }
+  void WatchNetwork(WindowHandle window, MessageId message) override { networkWatch_ = {window, message}; }
   void SetApplicationName(const std::string& name) override { applicationName_ = name; }
   const std::string& ApplicationName() const { return applicationName_; }
   std::unique_ptr<MediaGraph> CreateMediaGraph() override;
@@ -139,7 +141,8 @@ class HeadlessBackend : public Backend {
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
   void SetMessageBoxHook(std::function<void(const MessageBoxRecord&)> hook) { messageBoxHook_ = std::move(hook); }
   void SetProgramPath(std::string path) { programPath_ = std::move(path); }
-  void SetOnline(bool online) { online_ = online; }
+  // A change is posted to the window that watches the network, if any.
+  void SetOnline(bool online);
   // Where removable drives are mounted; none unless set.
   void SetRemovableDriveRoots(std::vector<std::string> roots) { removableDrives_ = std::move(roots); }
   // What simulated clips show; by default a plain frame whose shade follows the second.
@@ -192,6 +195,7 @@ class HeadlessBackend : public Backend {
   std::function<void(const MessageBoxRecord&)> messageBoxHook_;
   std::string programPath_ = "/opt/zelvik/zelvik-player";
   bool online_ = true;
+  std::optional<std::pair<WindowHandle, MessageId>> networkWatch_;
   std::string applicationName_;
   PictureSource pictures_;
   MediaSupport mediaSupport_ = MediaSupport::Full;
@@ -203,7 +207,8 @@ class HeadlessBackend : public Backend {
   std::vector<HeadlessDropDown*> dropDowns_;
   std::vector<std::string> removableDrives_;
   std::vector<HeadlessBrowser*> browsers_;
-  MapServiceAddress mapService_;
+  // A service runs by default; an empty host stands for none.
+  MapServiceAddress mapService_{"127.0.0.1:8090", "headless-map-key"};
   std::string runtimeFolder_;
   // Graphs, list views and native controls may outlive the backend: they reach it through this.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

@@ -137,6 +137,8 @@ MapService::~MapService() {
   }
 }
 
+bool MapService::ServesOffline() const { return offline_ != nullptr || (cache_ != nullptr && cache_->StoredBytes() > 0); }
+
 std::string MapService::ScriptHost() const { return "127.0.0.1:" + std::to_string(port_); }
 
 std::string MapService::ScriptUrl() const {

@@ -53,6 +53,10 @@ class MapService {
   // What the map asks for tiles: http://127.0.0.1:PORT/tiles/{z}/{x}/{y}.png?key=KEY
   std::string TileUrlTemplate() const;
 
+  // Whether tiles can come without a network: an offline tile file, or a
+  // tile cache that holds some.
+  bool ServesOffline() const;
+
   // The User-Agent the tile server sees: the player's name and version.
   static std::string UserAgent();
 

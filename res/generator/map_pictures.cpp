@@ -1,5 +1,6 @@
-// The map view without a position: a dim street map behind a notice that there is no
-// GPS position, for the main window's map area (356 x 363) and the map window (640 x 480).
+// The map view without a map: a dim street map behind a notice of why (no GPS
+// position; no network and no offline tiles; no map module), for the main
+// window's map area (356 x 363) and the map window (640 x 480).
 #include <cmath>
 #include <cstdint>
 
@@ -84,15 +85,15 @@ void NoPin(cairo_t* cr, double cx, double cy, double size) {
   cairo_stroke(cr);
 }
 
-Image NoPositionPicture(int width, int height) {
+void PaintNotice(cairo_t* cr, Box b, const char* title, const char* detail);
+
+Image NoticePicture(int width, int height, const char* title, const char* detail) {
   Canvas canvas(width, height);
-  PaintNoPosition(canvas.cr(), {0, 0, static_cast<double>(width), static_cast<double>(height)});
+  PaintNotice(canvas.cr(), {0, 0, static_cast<double>(width), static_cast<double>(height)}, title, detail);
   return canvas.Opaque(kGround);
 }
 
-}  // namespace
-
-void PaintNoPosition(cairo_t* cr, Box b) {
+void PaintNotice(cairo_t* cr, Box b, const char* title, const char* detail) {
   Streets(cr, b);
   // Darken the map towards the edges, so the notice stands out.
   cairo_pattern_t* shade = cairo_pattern_create_radial(b.CentreX(), b.CentreY(), 10, b.CentreX(), b.CentreY(),
@@ -111,21 +112,37 @@ void PaintNoPosition(cairo_t* cr, Box b) {
   FillRounded(cr, notice, 10, Hex(0x0B1118), 0.92);
   Outline(cr, notice, 10, colour::kAccentDim, 0.9);
   NoPin(cr, notice.CentreX(), notice.y + 34 * scale, 36 * scale);
-  TextStyle title;
-  title.px = 17 * scale;
-  title.colour = colour::kText;
-  title.spacing = 1;
-  Text(cr, "NO GPS SIGNAL", title, notice.CentreX(), notice.y + 86 * scale, Align::kCentre);
+  TextStyle heading;
+  heading.px = 17 * scale;
+  heading.colour = colour::kText;
+  heading.spacing = 1;
+  Text(cr, title, heading, notice.CentreX(), notice.y + 86 * scale, Align::kCentre);
   TextStyle line;
   line.px = 11 * scale;
   line.bold = false;
   line.colour = colour::kLabel;
-  Text(cr, "No position", line, notice.CentreX(), notice.y + 106 * scale, Align::kCentre);
+  Text(cr, detail, line, notice.CentreX(), notice.y + 106 * scale, Align::kCentre);
 }
 
+constexpr const char* kNoPositionTitle = "NO GPS SIGNAL";
+constexpr const char* kNoPositionDetail = "No position";
+
+}  // namespace
+
+void PaintNoPosition(cairo_t* cr, Box b) { PaintNotice(cr, b, kNoPositionTitle, kNoPositionDetail); }
+
 void AddMapPictures(Catalogue& out) {
-  out.Add(314, NoPositionPicture(356, 363));
-  out.Add(316, NoPositionPicture(640, 480));
+  struct Notice {
+    int embedded, detached;
+    const char* title;
+    const char* detail;
+  };
+  for (const Notice& n : {Notice{314, 316, kNoPositionTitle, kNoPositionDetail},
+                          Notice{320, 321, "MAP OFFLINE", "Needs a network or offline tiles"},
+                          Notice{322, 323, "MAP NOT INSTALLED", "The map module is missing"}}) {
+    out.Add(n.embedded, NoticePicture(356, 363, n.title, n.detail));
+    out.Add(n.detached, NoticePicture(640, 480, n.title, n.detail));
+  }
 }
 
 }  // namespace art

@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
+
+#include "platform/resources.h"
 
 #include "recordings/recording_data.h"
 #include "tests/e2e/map_reading.h"
@@ -105,6 +110,20 @@ class PlayerWithMapEndToEnd : public PlayerEndToEnd {
                                      session.At({0, 0}).y + map_reading::kCanvasY, map_reading::kCanvasWidth,
                                      map_reading::kCanvasHeight});
   }
+  // How well the canvas shows the map of second `s` (or the one before), a pixel either way.
+  double BestAgreement(const platform::Bitmap& canvas, int second) {
+    double best = 0;
+    for (int s = std::max(second - 1, 0); s <= second; ++s) {
+      const GpsSample& gps = RecordingTrack.gps[s];
+      if (gps.fixStatus != u'A') continue;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          best = std::max(best, map_reading::Agreement(canvas, map_reading::ExpectedCanvas(
+                                                                   TileFile(), Degrees(gps.latitudeText),
+                                                                   Degrees(gps.longitudeText), dx, dy)));
+    }
+    return best;
+  }
 };
 
 TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPutsIt) {
@@ -154,6 +173,58 @@ TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPut
     std::this_thread::sleep_for(600ms);
   }
   EXPECT_GE(readings, 2);
+
+  // Out of the tunnel (no fix at seconds 7 and 8) the map comes back at once.
+  bool back = false;
+  for (int attempt = 0; attempt < 60 && !back; ++attempt) {
+    std::this_thread::sleep_for(200ms);
+    std::optional<int> second = e2e::Read(session.Shot()).elapsed;
+    if (!second || *second < 10) continue;
+    ASSERT_LT(*second, kMapClipSeconds - 2) << "the clip played on and the map stayed black after the tunnel";
+    platform::Bitmap canvas = Canvas();
+    back = BestAgreement(canvas, *second) >= 0.99 && map_reading::PinAtCentre(canvas);
+  }
+  EXPECT_TRUE(back) << "the map did not come back after the tunnel";
+}
+
+// A player copied without its map module: it says why once, its map area shows
+// that the map is not installed, and no page points at a service that is not there.
+TEST(PlayerWithoutMapModule, SaysWhyOnceShowsTheNoMapPictureAndWritesNoPageThatPointsNowhere) {
+  e2e::PlayerSession session;
+  bool removed = false;
+  ASSERT_EQ(session.Start({2, 10, kClipSeconds}, {}, {},
+                          [&](const std::filesystem::path& card) { removed = std::filesystem::remove(card / "zelvik-map.so"); }),
+            "");
+  ASSERT_TRUE(removed);
+  session.Click(e2e::kFirstRow);
+  std::this_thread::sleep_for(700ms);
+  session.Click(e2e::kPlayButton);
+  const platform::Bitmap& picture = platform::LoadBitmapResource(322);
+  bool shown = false;
+  for (int attempt = 0; attempt < 40 && !shown; ++attempt) {
+    std::this_thread::sleep_for(200ms);
+    platform::Bitmap shot = session.Shot();
+    shown = true;
+    for (int y = 3; y < picture.Height() && shown; y += 23)
+      for (int x = 5; x < picture.Width() && shown; x += 19)
+        shown = shot.Pixel(630 + x, 62 + y) == picture.Pixel(x, y);
+  }
+  EXPECT_TRUE(shown) << "the map area does not say that the map is not installed";
+
+  const std::string said = session.ErrorOutput();
+  std::size_t times = 0;
+  for (std::size_t at = said.find("the map cannot be shown"); at != std::string::npos;
+       at = said.find("the map cannot be shown", at + 1))
+    ++times;
+  EXPECT_EQ(times, 1u) << said;
+  // The pages are UTF-16: their text is every other byte.
+  for (const char* page : {"mymap.html", "mymap2.html"}) {
+    std::ifstream in(session.Card() / "user" / "run" / "zelvik-player" / page, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}}, text;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) text += bytes[i];
+    EXPECT_EQ(text.find("<script"), std::string::npos) << page << ": " << text;
+  }
+  EXPECT_TRUE(session.Close());
 }
 
 TEST(PlayerCommandLine, AnOptionItDoesNotKnowIsSaidAndTheProgramEnds) {

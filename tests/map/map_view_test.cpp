@@ -21,6 +21,10 @@ using platform::headless::HeadlessBrowser;
 
 constexpr const char* kOfflineMessage = "Check NETWORK OR INTERNET";
 constexpr platform::Rect kMapArea{630, 62, 356, 363};
+// The pictures over the embedded map: no position, offline without tiles, no map module.
+constexpr int kNoPositionPicture = 314;
+constexpr int kOfflinePicture = 320;
+constexpr int kNotInstalledPicture = 322;
 
 GpsLine Fix(char status, std::string latitude, std::string longitude) {
   GpsLine line;
@@ -118,7 +122,7 @@ TEST_F(MapViewTest, TheEmbeddedMapShowsTheClipsFirstPlaceAndTheMarkerFollowsEach
   EXPECT_FALSE(player->mapView.mapIsBlank);
 }
 
-TEST_F(MapViewTest, ARunWithoutFixWritesBlackPagesOnceAndPaintsThePictureEveryTickUntilAFixOnlyCallsMoveMap) {
+TEST_F(MapViewTest, ARunWithoutFixWritesBlackPagesOnceAndPaintsThePictureEveryTickUntilTheNextFixLoadsTheMap) {
   StartPlayer();
   std::vector<GpsLine> gps;
   for (int s = 0; s < 3; ++s) gps.push_back(Fix(s == 1 ? '\0' : 'V', "", ""));
@@ -135,15 +139,37 @@ TEST_F(MapViewTest, ARunWithoutFixWritesBlackPagesOnceAndPaintsThePictureEveryTi
   EXPECT_GE(Count(Embedded().Loads(), ""), 8) << "and taken away for the picture at every tick";
   EXPECT_TRUE(player->mapView.mapIsBlank);
 
+  // The first second with a fix brings the map back, centred there.
   PlayToSecond(3);
-  std::size_t loads = Embedded().Loads().size();
-  PlayToSecond(5);
-  EXPECT_EQ(Embedded().Loads().size(), loads) << "a fix after the black pages loads nothing";
-  EXPECT_EQ(PageFile("mymap.html"), Blank());
-  EXPECT_TRUE(Embedded().Calls().empty()) << "the call finds no page";
-  EXPECT_EQ(player->mapView.scriptBridge.LastError(), u"JSCall Error:\nCannot GetScript");
+  EXPECT_EQ(PageFile("mymap.html"), Position("mymap.html", "37.40130", "127.0000"));
+  EXPECT_EQ(Count(Embedded().Loads(), "mymap.html"), 2);
+  EXPECT_TRUE(Embedded().ShowsPage());
   EXPECT_FALSE(player->mapView.mapIsBlank);
-  EXPECT_TRUE(ShowsPicture(*player, kMapArea, 314));
+  PlayToSecond(5);
+  EXPECT_EQ(Count(Embedded().Loads(), "mymap.html"), 2) << "then the marker follows on that page";
+  EXPECT_EQ(MoveMapArguments(Embedded()).back(), "37.40150,127.0000");
+}
+
+// One second without a fix in the middle of a drive, with the detached map open:
+// both maps come back at the next second.
+TEST_F(MapViewTest, BothMapsComeBackAfterASecondWithoutFix) {
+  StartPlayer();
+  OpenAndPlay(ClipWith({Driving(0), Driving(1), Driving(2), Fix('V', "", "")}));
+  PlayToSecond(1);
+  Click(player->mapButton);
+  ASSERT_NE(player->mapView.detachedMap, nullptr);
+  PlayToSecond(3);
+  Advance(250);
+  EXPECT_TRUE(ShowsPicture(*player->mapView.detachedMap, CMapDlg::kPictureArea, 316));
+  EXPECT_FALSE(Embedded().ShowsPage());
+  PlayToSecond(4);
+  EXPECT_EQ(PageFile("mymap.html"), Position("mymap.html", "37.40140", "127.0000"));
+  EXPECT_EQ(PageFile("mymap2.html"), Position("mymap2.html", "37.40140", "127.0000"));
+  EXPECT_TRUE(Embedded().ShowsPage());
+  EXPECT_TRUE(Detached().ShowsPage());
+  PlayToSecond(6);
+  EXPECT_EQ(MoveMapArguments(Embedded()).back(), "37.40160,127.0000");
+  EXPECT_EQ(MoveMapArguments(Detached()).back(), "37.40160,127.0000");
 }
 
 TEST_F(MapViewTest, StatusLettersOtherThanAAndVNeitherMoveNorBlankTheMaps) {
@@ -184,7 +210,10 @@ TEST_F(MapViewTest, PositionTextsThatAreNotPlainNumbersNeverReachAPage) {
     for (const std::string& text : call.arguments) EXPECT_EQ(text.find_first_not_of("0123456789.-+"), std::string::npos);
 }
 
-TEST_F(MapViewTest, OfflineTheMapButtonOnlySaysSoAndTheMapsStayBlack) {
+// Offline at start, with no tiles of the map's own: the map area says the map
+// needs a network (not that the GPS has no fix), the map button only says
+// "Check NETWORK OR INTERNET", and when the network comes back, so does the map.
+TEST_F(MapViewTest, OfflineWithoutTilesTheMapIsOffUntilTheNetworkComesBack) {
   Backend().SetOnline(false);
   StartPlayer();
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{kOfflineMessage});
@@ -197,8 +226,64 @@ TEST_F(MapViewTest, OfflineTheMapButtonOnlySaysSoAndTheMapsStayBlack) {
   EXPECT_EQ(PageFile("mymap.html"), Blank());
   EXPECT_EQ(Count(Embedded().Loads(), "mymap.html"), 1);
   EXPECT_TRUE(Embedded().Calls().empty());
-  EXPECT_TRUE(ShowsPicture(*player, kMapArea, 314));
-  EXPECT_EQ(MessageBoxTexts().size(), 3u);
+  EXPECT_TRUE(ShowsPicture(*player, kMapArea, kOfflinePicture));
+  EXPECT_FALSE(ShowsPicture(*player, kMapArea, kNoPositionPicture));
+
+  Click(player->pauseButton);
+  Backend().SetOnline(true);
+  Backend().RunPending();
+  EXPECT_TRUE(player->mapView.networkAvailable);
+  EXPECT_EQ(PageFile("mymap.html"), Position("mymap.html", "37.40120", "127.0000")) << "at once, though paused";
+  EXPECT_TRUE(Embedded().ShowsPage());
+  Click(player->playButton);
+  PlayToSecond(4);
+  EXPECT_EQ(MoveMapArguments(Embedded()).back(), "37.40140,127.0000");
+  Click(player->mapButton);
+  EXPECT_NE(player->mapView.detachedMap, nullptr);
+  EXPECT_EQ(MessageBoxTexts().size(), 3u) << "the offline box only ever at start and at the map button";
+}
+
+// Offline at start with an offline tile file or a tile cache that holds tiles:
+// the box says so once, and the map works as it does online.
+TEST_F(MapViewTest, OfflineWithTilesOfItsOwnTheMapWorks) {
+  platform::MapServiceAddress service = Backend().MapServiceLocation();
+  service.offlineTiles = true;
+  Backend().SetMapServiceLocation(service);
+  Backend().SetOnline(false);
+  StartPlayer();
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{kOfflineMessage});
+  EXPECT_TRUE(player->mapView.networkAvailable);
+  OpenAndPlay(ClipWith({}));
+  PlayToSecond(3);
+  EXPECT_EQ(PageFile("mymap.html"), Position("mymap.html", "37.40100", "127.0000"));
+  EXPECT_EQ(MoveMapArguments(Embedded()).back(), "37.40130,127.0000");
+  Click(player->mapButton);
+  EXPECT_NE(player->mapView.detachedMap, nullptr);
+  EXPECT_EQ(MessageBoxTexts().size(), 1u);
+}
+
+// Without a map service (its module missing) no page ever points at one: the
+// map area says the map is not installed, and the map button says why.
+TEST_F(MapViewTest, WithoutAMapServiceNoPageLoadsFromOneAndTheMapAreaSaysWhy) {
+  Backend().SetMapServiceLocation({});
+  StartPlayer();
+  EXPECT_TRUE(MessageBoxTexts().empty());
+  EXPECT_FALSE(fs::exists(card / "run" / "zelvik-player" / "mymap.html"));
+  OpenAndPlay(ClipWith({}));
+  PlayToSecond(2);
+  EXPECT_TRUE(ShowsPicture(*player, kMapArea, kNotInstalledPicture));
+  if (fs::exists(card / "run" / "zelvik-player" / "mymap.html")) {
+    EXPECT_EQ(PageFile("mymap.html"), Blank());
+  }
+  EXPECT_TRUE(Embedded().Calls().empty());
+  Click(player->mapButton);
+  EXPECT_EQ(MessageBoxTexts(),
+            std::vector<std::string>{"The map cannot be shown: the player's map module is missing."});
+  EXPECT_EQ(player->mapView.detachedMap, nullptr);
+  Backend().SetOnline(false);
+  Backend().SetOnline(true);
+  Backend().RunPending();
+  EXPECT_FALSE(player->mapView.networkAvailable);
 }
 
 TEST_F(MapViewTest, TheDetachedMapOpensBesideTheMainWindowAndClosesByItsButtonOrASecondPress) {

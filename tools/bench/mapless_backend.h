@@ -34,6 +34,9 @@ class MaplessBackend final : public platform::Backend {
   }
   std::string ProgramPath() override { return desktop_->ProgramPath(); }
   bool IsOnline() override { return desktop_->IsOnline(); }
+  void WatchNetwork(platform::WindowHandle window, platform::MessageId message) override {
+    desktop_->WatchNetwork(window, message);
+  }
   void SetApplicationName(const std::string& name) override { desktop_->SetApplicationName(name); }
   std::unique_ptr<platform::MediaGraph> CreateMediaGraph() override { return desktop_->CreateMediaGraph(); }
   std::unique_ptr<platform::ListView> CreateListView(platform::Window& parent, platform::Rect bounds,
