@@ -9,7 +9,9 @@ CZelvikPlayerApp theApp;
 
 int CZelvikPlayerApp::InitInstance(const std::string& startArgument) {
   platform::SetApplicationName("ZelvikPlayer");
-  configPath = ChooseConfigPath(platform::ProgramPath(), startArgument);
+  const ConfigLocation config = ChooseConfigPath(platform::ProgramPath(), startArgument);
+  configPath = config.path;
+  configMayBeMade = config.mayBeMade;
   CZelvikPlayerDlg dialog;
   dialog.startArgument = startArgument;
   dialog.DoModal(nullptr);

@@ -1,6 +1,7 @@
 #include "device/config_path.h"
 
 std::string configPath;
+bool configMayBeMade = true;
 
 std::string DeriveConfigPath(const std::string& programPath) {
   std::size_t separator = programPath.rfind('/');

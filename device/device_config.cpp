@@ -82,7 +82,7 @@ void ReadDeviceConfig(std::span<const std::uint8_t> bytes, DeviceConfig& record)
 int LoadDeviceConfig() {
   if (ReadDeviceConfigFile(deviceConfig)) return 1;
   SetDeviceConfigDefaults(deviceConfig);
-  if (MayExist(configPath)) return 0;
+  if (MayExist(configPath) || !configMayBeMade) return 0;
   return WriteDeviceConfigFile(deviceConfig) ? 1 : 0;
 }
 

@@ -43,7 +43,7 @@ bool ReadDeviceConfigFile(DeviceConfig& record);
 void ReadDeviceConfig(std::span<const std::uint8_t> bytes, DeviceConfig& record);
 
 // Brings deviceConfig up to date with config.sys, creating the file with the
-// defaults when there is none. Returns 1 when deviceConfig holds the file's
+// defaults when there is none and configMayBeMade. Returns 1 when deviceConfig holds the file's
 // contents or the freshly written defaults, 0 otherwise. A file that exists but
 // cannot be read is left untouched (0); deviceConfig then holds the defaults.
 int LoadDeviceConfig();

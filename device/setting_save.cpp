@@ -85,8 +85,11 @@ void CZelvikSettingDlg::SaveCommand() {
       Refuse("PLEASE ENTER PASSWORD", verifyPasswordEdit.get());
       return;
     }
+    // A character this system cannot encode would be saved as '?', and the
+    // password then never matches again.
     std::string password = platform::ToCodePage(newPasswordText);
-    if (std::any_of(password.begin(), password.end(), [](char c) { return (c & 0x80) != 0; })) {
+    if (!platform::FitsCodePage(newPasswordText) ||
+        std::any_of(password.begin(), password.end(), [](char c) { return (c & 0x80) != 0; })) {
       Refuse("PASSWORD IS AVAILABLE IN NUMBERS ONLY. PLEASE ENTER AGAIN", newPasswordEdit.get());
       return;
     }

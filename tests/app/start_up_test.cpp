@@ -127,6 +127,16 @@ TEST_F(StartUpTest, WithoutAConfigurationOnlyItsMessageShowsAndTheWindowCloses) 
   EXPECT_TRUE(Backend().TopLevels().empty());
 }
 
+// A player in a folder it may write that is no card (a copy in the user's
+// folder, or one run as root from /usr/bin), started without a card, makes no
+// config.sys beside itself: that file would rule every card from then on.
+TEST_F(StartUpTest, APlayerOnNoCardMakesNoConfigurationBesideItself) {
+  theApp.InitInstance();
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{kConfigMessage});
+  EXPECT_FALSE(fs::exists(card / "config.sys"));
+  EXPECT_TRUE(Backend().TopLevels().empty());
+}
+
 TEST_F(StartUpTest, OfflineIsReportedAfterTheConfigurationWasRead) {
   Backend().SetOnline(false);
   bool configExistedAtMessage = false;

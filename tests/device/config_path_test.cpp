@@ -26,34 +26,49 @@ TEST(ConfigPath, LiesBesideTheProgram) {
   }
 }
 
-// The player's config.sys is beside it while it is there or can be made there;
-// an installed player, whose folder the user cannot write, takes the card's.
-TEST(ConfigPath, AnInstalledPlayerTakesTheCardsConfig) {
+// The player's config.sys is beside it while it is there, or while the player
+// lies on a card it may write; any other player (installed, or copied into a
+// folder of the user's, even one it may write, as root may /usr/bin) takes the
+// card's and never makes a file beside itself.
+TEST(ConfigPath, APlayerOffTheCardTakesTheCardsConfigAndMakesNoneBesideItself) {
   const ScratchDir scratch;
   const std::string home = (scratch.Path() / "home").string();  // a player copied into the user's folder
   const std::string bin = (scratch.Path() / "usr" / "bin").string();
-  const std::string shipped = (scratch.Path() / "card").string();  // the player shipped on the card
+  const std::string shipped = (scratch.Path() / "card").string();  // the player shipped on the card, read-only
+  const std::string fresh = (scratch.Path() / "fresh").string();   // the player on a card without config.sys yet
   const std::string card = (scratch.Path() / "media" / "E").string();
-  for (const std::string& folder : {home, bin, shipped, card + "/DCIM/00000"}) std::filesystem::create_directories(folder);
+  for (const std::string& folder : {home, bin, shipped + "/DCIM", fresh + "/DCIM", card + "/DCIM/00000"})
+    std::filesystem::create_directories(folder);
   scratch.Write("card/config.sys", std::string(80, '\0'));
-  auto mayWrite = [&](const std::string& folder) { return folder != bin && folder != shipped; };
+  scratch.Write("home/notes.txt", "");
 
   struct Case {
     std::string program;
     std::string start;
+    bool binWritable;  // as for root
     std::string expected;
+    bool mayBeMade;
   };
   for (const Case& c : {
-           Case{home + "/zelvik-player", card + "/DCIM/00000", home + "/config.sys"},
-           Case{shipped + "/zelvik-player", card + "/DCIM/00000", shipped + "/config.sys"},
-           Case{bin + "/zelvik-player", card + "/DCIM/00000", card + "/config.sys"},
-           Case{bin + "/zelvik-player", card + "/DCIM/00000/NOR_0001_20261210_083000.avi", card + "/config.sys"},
-           Case{bin + "/zelvik-player", card, card + "/config.sys"},
-           Case{bin + "/zelvik-player", (scratch.Path() / "home").string(), bin + "/config.sys"},
-           Case{bin + "/zelvik-player", "", bin + "/config.sys"},
+           Case{home + "/zelvik-player", card + "/DCIM/00000", false, card + "/config.sys", true},
+           Case{home + "/zelvik-player", "", false, home + "/config.sys", false},
+           Case{shipped + "/zelvik-player", card + "/DCIM/00000", false, shipped + "/config.sys", true},
+           Case{fresh + "/zelvik-player", card + "/DCIM/00000", false, fresh + "/config.sys", true},
+           Case{fresh + "/zelvik-player", "", false, fresh + "/config.sys", true},
+           Case{bin + "/zelvik-player", card + "/DCIM/00000", false, card + "/config.sys", true},
+           Case{bin + "/zelvik-player", card + "/DCIM/00000", true, card + "/config.sys", true},
+           Case{bin + "/zelvik-player", card + "/DCIM/00000/NOR_0001_20261210_083000.avi", false, card + "/config.sys",
+                true},
+           Case{bin + "/zelvik-player", card, false, card + "/config.sys", true},
+           Case{bin + "/zelvik-player", home, false, bin + "/config.sys", false},
+           Case{bin + "/zelvik-player", "", false, bin + "/config.sys", false},
+           Case{bin + "/zelvik-player", "", true, bin + "/config.sys", false},
        }) {
-    EXPECT_EQ(ChooseConfigPath(c.program, c.start, mayWrite, [] { return std::vector<std::string>{}; }), c.expected)
-        << c.program << " " << c.start;
+    auto mayWrite = [&](const std::string& folder) { return folder != shipped && (folder != bin || c.binWritable); };
+    const ConfigLocation chosen =
+        ChooseConfigPath(c.program, c.start, mayWrite, [] { return std::vector<std::string>{}; });
+    EXPECT_EQ(chosen.path, c.expected) << c.program << " " << c.start;
+    EXPECT_EQ(chosen.mayBeMade, c.mayBeMade) << c.program << " " << c.start;
   }
 }
 
@@ -79,7 +94,8 @@ TEST(ConfigPath, AnInstalledPlayerStartedAloneTakesTheInsertedCardsConfig) {
            Case{"", {}, bin + "/config.sys"},
            Case{card + "/DCIM/00000", {stick}, card + "/config.sys"},
        }) {
-    EXPECT_EQ(ChooseConfigPath(bin + "/zelvik-player", c.start, mayWrite, [&] { return c.drives; }), c.expected) << c.start;
+    EXPECT_EQ(ChooseConfigPath(bin + "/zelvik-player", c.start, mayWrite, [&] { return c.drives; }).path, c.expected)
+        << c.start;
   }
 }
 

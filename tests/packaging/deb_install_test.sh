@@ -20,8 +20,8 @@ exec 9>/tmp/zelvik-player-package-test.lock
 flock 9
 
 # What this run must undo, kept where a run that was killed before its end
-# leaves it for the next: the package it installed, and the config.sys that the
-# player, run as root, writes beside itself into /usr/bin.
+# leaves it for the next: the package it installed, and a config.sys that a
+# player, run as root, might write beside itself into /usr/bin (it must not).
 state=/var/tmp/zelvik-player-package-test
 undo() {
   if [ -f "$state/config-made" ]; then rm -f /usr/bin/config.sys; fi
@@ -99,4 +99,7 @@ for _ in $(seq 1 100); do
 done
 [ "$pin" = 1 ] || fail "the installed player's map shows no marker"
 ! grep -q "^zelvik-player: " "$work/player.log" || fail "the installed player reported a problem"
+if [ -f "$state/config-made" ] && [ -e /usr/bin/config.sys ]; then
+  fail "the installed player, run as root, made /usr/bin/config.sys"
+fi
 echo "the installed player shows its window and its map"

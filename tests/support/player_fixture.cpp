@@ -29,6 +29,7 @@ void PlayerTest::SetUp() {
   std::memset(&deviceConfig, 0, sizeof deviceConfig);
   PlaybackClock = PlaybackClockState{};
   configPath = (card / "config.sys").string();
+  configMayBeMade = true;
   currentFolder.clear();
 }
 
