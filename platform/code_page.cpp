@@ -44,6 +44,16 @@ std::string ToCodePage(std::u16string_view text) {
   return out;
 }
 
+bool FitsCodePage(std::u16string_view text) {
+  std::mbstate_t state{};
+  char buffer[MB_LEN_MAX];
+  for (char32_t c : CodePoints(text)) {
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (std::wcrtomb(buffer, static_cast<wchar_t>(c), &state) == static_cast<std::size_t>(-1)) return false;
+  }
+  return true;
+}
+
 std::u16string FromCodePage(std::string_view bytes) {
   std::u32string points;
   std::mbstate_t state{};

@@ -225,19 +225,24 @@ TEST_F(SettingDialogTest, PasswordsAreCheckedBeforeAnythingIsWritten) {
   EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 13), std::string("0070\0", 5));
 }
 
+// "12é" from a file written elsewhere: under UTF-8 it has bytes past ASCII; under
+// a locale that cannot encode it, it would be saved as "12??" and lock the user
+// out. Either way it is refused and nothing is written.
 TEST_F(SettingDialogTest, APasswordOutsideTheDigitsFromAFileIsRefused) {
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-  DeviceConfig record = Customised();
-  std::memcpy(record.password, "12\xC3\xA9", 4);  // "12é" in UTF-8
-  WriteConfig(record);
-  CZelvikSettingDlg& d = Open();
-  EXPECT_EQ(d.newPasswordEdit->Text(), "12\xC3\xA9");
-  Save();
-  std::setlocale(LC_CTYPE, "C");
-  EXPECT_TRUE(IsOpen());
-  EXPECT_EQ(MessageBoxTexts().back(), "PASSWORD IS AVAILABLE IN NUMBERS ONLY. PLEASE ENTER AGAIN");
-  EXPECT_EQ(Focus()->ControlId(), 1027);
-  EXPECT_EQ(FileBytes(), Bytes(record));
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    if (std::setlocale(LC_CTYPE, locale) == nullptr) GTEST_SKIP() << "no " << locale << " locale";
+    DeviceConfig record = Customised();
+    std::memcpy(record.password, "12\xC3\xA9", 4);  // "12é" in UTF-8
+    WriteConfig(record);
+    Open();
+    Save();
+    EXPECT_TRUE(IsOpen());
+    EXPECT_EQ(MessageBoxTexts().back(), "PASSWORD IS AVAILABLE IN NUMBERS ONLY. PLEASE ENTER AGAIN");
+    EXPECT_EQ(Focus()->ControlId(), 1027);
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(FileBytes(), Bytes(record));
+  }
 }
 
 TEST_F(SettingDialogTest, OnlyFixedDisksAnswerSaveWithTheCardMessage) {
