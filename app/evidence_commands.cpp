@@ -19,13 +19,15 @@ int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out,
       "telemetry of the 10 seconds on either side as telemetry.csv, report.pdf, and\n"
       "manifest.json with the SHA-256 of every file. Write down the manifest's own\n"
       "SHA-256, which the command prints: it proves the manifest unchanged.");
-  parser.AddNumber("at", 0, "The moment, in seconds from the clip's start (12 or 12.5)", "SECONDS", at);
+  // A day: longer than any clip a camera cuts.
+  constexpr double kLatestMoment = 24 * 60 * 60;
+  parser.AddNumber("at", 0, "The moment, in seconds from the clip's start (12 or 12.5)", "SECONDS", 0, kLatestMoment,
+                   at);
   parser.AddText("output", 'o', "The package's folder: a new one, or an empty one", "DIR", folder);
   std::vector<std::string> rest;
   if (const std::optional<int> done = ReadCommandWords(parser, "evidence", words, rest, out, err)) return *done;
   if (rest.size() != 1) return CommandLineError(err, "evidence", "give one clip");
   if (!at) return CommandLineError(err, "evidence", "say the moment with --at SECONDS");
-  if (*at < 0) return CommandLineError(err, "evidence", "--at counts seconds from the clip's start, from 0");
   if (folder.empty()) return CommandLineError(err, "evidence", "say the package's folder with -o DIR");
 
   const std::unique_ptr<platform::ClipPictureReader> pictures = platform::CreateClipPictureReader();

@@ -2,8 +2,10 @@
 
 #include <glib.h>
 
+#include <charconv>
 #include <cmath>
 #include <deque>
+#include <system_error>
 
 #include "platform/program_identity.h"
 
@@ -22,10 +24,52 @@ struct Entry {
   std::string help;
   std::string valueName;
   void* target;
+  double low = 0;  // a number's range, both ends included
+  double high = 0;
   gboolean flag = FALSE;
-  gchar* path = nullptr;
-  gdouble number = NAN;
+  gchar* path = nullptr;  // a text's bytes, and a number's before it is read
+  double number = NAN;
 };
+
+// A plain decimal number: an optional sign, digits, and an optional fraction
+// after a point. No exponent, no hexadecimal, no words such as "inf".
+std::optional<double> DecimalNumber(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    const bool negative = text.front() == '-';
+    const std::optional<double> magnitude = DecimalNumber(text.substr(1));
+    if (!magnitude || text.size() < 2 || text[1] == '+' || text[1] == '-') return std::nullopt;
+    return negative ? -*magnitude : *magnitude;
+  }
+  bool digits = false, point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string BoundText(double value) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+// The text a user gave, quoted, when it can stand in a message as it is.
+std::string Quoted(std::string_view text) {
+  if (text.empty() || text.size() > 40) return {};
+  for (char c : text)
+    if (c < 0x20 || c > 0x7E) return {};
+  return ", not \u201C" + std::string(text) + "\u201D";
+}
 
 struct ContextDeleter {
   void operator()(GOptionContext* context) const { g_option_context_free(context); }
@@ -57,7 +101,7 @@ struct CommandLineParser::Entries {
       switch (entry.kind) {
         case Kind::Flag: e.arg = G_OPTION_ARG_NONE; e.arg_data = &entry.flag; break;
         case Kind::Text: e.arg = G_OPTION_ARG_FILENAME; e.arg_data = &entry.path; break;
-        case Kind::Number: e.arg = G_OPTION_ARG_DOUBLE; e.arg_data = &entry.number; break;
+        case Kind::Number: e.arg = G_OPTION_ARG_FILENAME; e.arg_data = &entry.path; break;
       }
       glibEntries.push_back(e);
     }
@@ -78,6 +122,22 @@ struct CommandLineParser::Entries {
       g_clear_pointer(&entry.path, g_free);
       entry.number = NAN;
     }
+  }
+
+  // Reads every number given; false, with the reason in `error`, for the first
+  // that is no plain decimal number within its range.
+  bool ReadNumbers(std::string& error) {
+    for (Entry& entry : list) {
+      if (entry.kind != Kind::Number || entry.path == nullptr) continue;
+      const std::optional<double> value = DecimalNumber(entry.path);
+      if (!value || *value < entry.low || *value > entry.high) {
+        error = "--" + entry.name + " takes a decimal number from " + BoundText(entry.low) + " to " +
+                BoundText(entry.high) + Quoted(entry.path);
+        return false;
+      }
+      entry.number = *value;
+    }
+    return true;
   }
 
   void CopyToTargets() {
@@ -120,9 +180,10 @@ void CommandLineParser::AddText(std::string_view name, char letter, std::string_
 }
 
 void CommandLineParser::AddNumber(std::string_view name, char letter, std::string_view help,
-                                  std::string_view valueName, std::optional<double>& target) {
+                                  std::string_view valueName, double low, double high,
+                                  std::optional<double>& target) {
   entries_->list.push_back(
-      {Kind::Number, std::string(name), letter, std::string(help), std::string(valueName), &target});
+      {Kind::Number, std::string(name), letter, std::string(help), std::string(valueName), &target, low, high});
 }
 
 std::optional<std::vector<std::string>> CommandLineParser::Parse(const std::vector<std::string>& words,
@@ -137,11 +198,11 @@ std::optional<std::vector<std::string>> CommandLineParser::Parse(const std::vect
   GError* failure = nullptr;
   const bool parsed = g_option_context_parse_strv(context.get(), &argv, &failure);
   std::optional<std::vector<std::string>> rest;
-  if (parsed) {
+  if (parsed && entries_->ReadNumbers(error)) {
     entries_->CopyToTargets();
     rest.emplace();
     for (gchar** word = entries_->remaining; word != nullptr && *word != nullptr; ++word) rest->push_back(*word);
-  } else {
+  } else if (!parsed) {
     error = failure != nullptr ? failure->message : "the options cannot be read";
     g_clear_error(&failure);
   }

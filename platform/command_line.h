@@ -26,9 +26,12 @@ class CommandLineParser {
   // A value kept as the bytes given: file names need not be UTF-8.
   void AddText(std::string_view name, char letter, std::string_view help, std::string_view valueName,
                std::string& target);
-  // A number with an optional fraction; stays empty when the option is not given.
-  void AddNumber(std::string_view name, char letter, std::string_view help, std::string_view valueName,
-                 std::optional<double>& target);
+  // A plain decimal number with an optional fraction ("12", "12.5", "-3") from
+  // `low` to `high`; stays empty when the option is not given. Anything else
+  // (an exponent, hexadecimal, "inf", "nan", a number out of range) is a wrong
+  // command line.
+  void AddNumber(std::string_view name, char letter, std::string_view help, std::string_view valueName, double low,
+                 double high, std::optional<double>& target);
 
   // Reads the options out of `words` (what follows the program's name, or the
   // command's) into their targets and gives back the other words in order, a

@@ -9,20 +9,24 @@ std::string Time(const Trip& trip, const std::optional<CameraMs>& time) {
   return time ? FormatTime(*time, trip.utcOffsetMinutes) : std::string();
 }
 
-std::string Number(const std::optional<double>& value) { return value ? NumberText(*value, 9) : std::string(); }
+// A number field: its value, else the text it held in the file.
+std::string Number(const std::optional<double>& value, const std::vector<UnreadField>& unread, int field) {
+  return value ? NumberText(*value, 9) : CsvField(UnreadText(unread, field));
+}
 
 std::string GpsRow(const Trip& trip, const ClipTelemetry& clip, const std::string& name, const GpsLine& line) {
   return "GPS," + name + "," + std::to_string(line.second) + "," + Time(trip, TimeOf(clip, line)) + "," +
          CsvField(line.cameraTime) + "," + CsvField(line.cameraDate) + "," +
-         CsvField(line.status != 0 ? std::string(1, line.status) : std::string()) + "," + Number(line.latitude) + "," +
-         CsvField(line.latitudeHemisphere) + "," + Number(line.longitude) + "," + CsvField(line.longitudeHemisphere) +
-         "," + Number(line.speedKmh) + "," + Number(line.courseDegrees) + ",,,,\r\n";
+         CsvField(line.status != 0 ? std::string(1, line.status) : std::string()) + "," +
+         Number(line.latitude, line.unread, 4) + "," + CsvField(line.latitudeHemisphere) + "," +
+         Number(line.longitude, line.unread, 6) + "," + CsvField(line.longitudeHemisphere) + "," +
+         Number(line.speedKmh, line.unread, 8) + "," + Number(line.courseDegrees, line.unread, 9) + ",,,,\r\n";
 }
 
 std::string GSensorRow(const Trip& trip, const ClipTelemetry& clip, const std::string& name, const GSensorLine& line) {
   return "GsensorData," + name + "," + NumberText(line.halfSecond / 2.0) + "," + Time(trip, TimeOf(clip, line)) + "," +
-         CsvField(line.cameraTime) + ",,,,,,,,," + CsvField(line.sample) + "," + Number(line.x) + "," +
-         Number(line.y) + "," + Number(line.z) + "\r\n";
+         CsvField(line.cameraTime) + ",,,,,,,,," + CsvField(line.sample) + "," + Number(line.x, line.unread, 3) + "," +
+         Number(line.y, line.unread, 4) + "," + Number(line.z, line.unread, 5) + "\r\n";
 }
 
 }  // namespace

@@ -1,24 +1,44 @@
 #include "trips/export_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/text_encoding.h"
 
-std::string NumberText(double value) {
+namespace {
+
+// Enough for any double in fixed notation with the decimals the exports use:
+// 309 digits before the point, a sign, the point and the decimals.
+constexpr std::size_t kNumberRoom = 400;
+constexpr int kMostDecimals = 60;
+
+// The shortest text that reads back as `value`; it always fits, but a failure
+// still gives no bytes rather than what the buffer held.
+std::string ShortestText(double value) {
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  if (error != std::errc()) return {};
+  return std::string(text, end);
 }
 
+}  // namespace
+
+std::string NumberText(double value) { return ShortestText(value); }
+
 std::string NumberText(double value, int decimals) {
+  if (!std::isfinite(value)) return ShortestText(value);
+  decimals = std::clamp(decimals, 0, kMostDecimals);
   const double scale = std::pow(10.0, decimals);
-  // Beyond 10^15 a double has no fraction left to round.
-  const double rounded = std::fabs(value) < 1e15 ? std::round(value * scale) / scale : value;
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, decimals);
-  std::string number(text, result.ptr);
+  // Halves round away from zero; from 2^52 up a scaled double has no fraction
+  // left to round, and scaling back would only add an error.
+  const double rounded = std::fabs(value * scale) < 0x1p52 ? std::round(value * scale) / scale : value;
+  char text[kNumberRoom];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, decimals);
+  if (error != std::errc()) return ShortestText(rounded);
+  std::string number(text, end);
   if (number.find('.') != std::string::npos) {
     while (number.back() == '0') number.pop_back();
     if (number.back() == '.') number.pop_back();

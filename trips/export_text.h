@@ -8,9 +8,14 @@
 // came from a card (names, fields) made safe for each format. A card's bytes
 // need not be UTF-8: what is not becomes U+FFFD.
 
+// Numbers are written whole for any double, with no byte beyond what was
+// formatted; a value that is no finite number gives "inf", "-inf" or "nan",
+// which the readers keep out of every export.
+
 // The shortest text that reads back as the same double ("37.392049", "45", "-0.5").
 std::string NumberText(double value);
-// Rounded to `decimals` places, without trailing zeros ("12.5", "13.889").
+// Rounded to `decimals` places (0 to 60), without trailing zeros ("12.5",
+// "13.889"); every digit of a large value ("1" and 300 zeros for 1e300).
 std::string NumberText(double value, int decimals);
 // Empty for nothing.
 std::string NumberText(const std::optional<double>& value);

@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr const char* kKeptAsText = "left out of the tracks and kept as text in CSV";
+
 std::string Lines(int count, const char* one, const char* many) {
   return count == 1 ? std::string("1 ") + one : std::to_string(count) + " " + many;
 }
@@ -22,7 +24,10 @@ std::string Describe(ReadFault fault, int count, int first) {
       return Lines(count, "GPS line", "GPS lines") + " with a fix but no readable position" + where +
              ", left out of the tracks";
     case ReadFault::NumberUnreadable:
-      return Lines(count, "line", "lines") + " with fields that are no numbers" + where + ", those fields left empty";
+      return Lines(count, "line", "lines") + " with fields that are no numbers" + where + ", " + kKeptAsText;
+    case ReadFault::NumberOutOfRange:
+      return Lines(count, "line", "lines") + " with numbers beyond what their fields can hold" + where + ", " +
+             kKeptAsText;
   }
   return {};
 }

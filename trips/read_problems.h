@@ -18,6 +18,7 @@ enum class ReadFault {
   TooMuchData,         // more than a clip can hold: the rest is not read
   PositionUnreadable,  // a GPS line with a fix whose position is no place on the earth
   NumberUnreadable,    // a speed, course, position or G value that is no number
+  NumberOutOfRange,    // one beyond what its field can hold (a latitude of 95, a speed of 1e55)
 };
 
 class ReadProblems {

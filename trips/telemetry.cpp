@@ -25,10 +25,17 @@ std::optional<double> Signed(std::optional<double> degrees, const std::string& h
 
 }  // namespace
 
+const std::string& UnreadText(const std::vector<UnreadField>& unread, int field) {
+  static const std::string kNone;
+  for (const UnreadField& f : unread)
+    if (f.field == field) return f.text;
+  return kNone;
+}
+
 std::optional<GeoPosition> TrackPosition(const GpsLine& line) {
   if (line.status != 'A') return std::nullopt;
-  const std::optional<double> latitude = Signed(line.latitude, line.latitudeHemisphere, 'N', 'S', 90);
-  const std::optional<double> longitude = Signed(line.longitude, line.longitudeHemisphere, 'E', 'W', 180);
+  const std::optional<double> latitude = Signed(line.latitude, line.latitudeHemisphere, 'N', 'S', kMostLatitude);
+  const std::optional<double> longitude = Signed(line.longitude, line.longitudeHemisphere, 'E', 'W', kMostLongitude);
   if (!latitude || !longitude) return std::nullopt;
   return GeoPosition{*latitude, *longitude};
 }

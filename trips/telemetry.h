@@ -9,7 +9,23 @@
 
 // Everything a clip's data file says, line by line, as a trip's export needs it:
 // every field of every GPS and G-sensor line, each number only when its text is
-// a number and nothing else.
+// one number and nothing else, within what the field can hold. A number field
+// that is not kept as a number keeps its text.
+
+// What a number field can hold; anything beyond is no reading of a car.
+inline constexpr double kMostLatitude = 90;    // degrees either side of the equator
+inline constexpr double kMostLongitude = 180;  // degrees either side of Greenwich
+// 1,000 knots: a GPS receiver gives no fix at all beyond it.
+inline constexpr double kMostSpeedKmh = 1852;
+// The widest full scale of accelerometers made, either way.
+inline constexpr double kMostG = 400;
+
+// The text of a number field that holds no number the field can hold, as the
+// file has it (spaces around it taken off).
+struct UnreadField {
+  int field = 0;  // the field's number in the line, as DataField counts
+  std::string text;
+};
 
 // A GPS line; the n-th of a clip belongs to its second n.
 struct GpsLine {
@@ -24,6 +40,7 @@ struct GpsLine {
   std::string longitudeHemisphere;      // field 7: E or W
   std::optional<double> speedKmh;       // field 8
   std::optional<double> courseDegrees;  // field 9, clockwise from north, below 360
+  std::vector<UnreadField> unread;      // number fields not kept as numbers
 };
 
 // A G-sensor line; the n-th of a clip belongs to its half second n.
@@ -35,7 +52,11 @@ struct GSensorLine {
   std::optional<double> x; // fields 3, 4 and 5, in g
   std::optional<double> y;
   std::optional<double> z;
+  std::vector<UnreadField> unread;
 };
+
+// The text of field `field` when it was not kept as a number; empty otherwise.
+const std::string& UnreadText(const std::vector<UnreadField>& unread, int field);
 
 // A place on the earth in signed decimal degrees: north and east positive.
 struct GeoPosition {

@@ -16,53 +16,50 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A number field: nothing when it is empty; nothing, and `fault` set, when it
-// holds anything but one finite number.
-std::optional<double> NumberField(std::string_view line, int n, bool& fault) {
+// What a line's number fields were found to hold.
+struct LineFaults {
+  bool noNumber = false;    // a field with text that is no number
+  bool outOfRange = false;  // a number beyond what its field can hold
+};
+
+// A number field within [low, high]: nothing when it is empty; nothing, its
+// text kept in `unread` and the fault told, when it is no number or beyond.
+std::optional<double> NumberField(std::string_view line, int n, double low, double high, LineFaults& faults,
+                                  std::vector<UnreadField>& unread) {
   const std::string_view text = Trimmed(DataField(line, n));
   if (text.empty()) return std::nullopt;
   const std::optional<double> value = ReadWholeCDouble(text);
-  if (!value || !std::isfinite(*value)) {
-    fault = true;
-    return std::nullopt;
-  }
-  return value;
+  if (value && std::isfinite(*value) && *value >= low && *value <= high) return value;
+  // "inf" and "nan" are words, not readings; a number too large for a double reads as infinite too.
+  const bool word = text.find_first_of("iInN") != std::string_view::npos;
+  (value && !word ? faults.outOfRange : faults.noNumber) = true;
+  unread.push_back({n, std::string(text)});
+  return std::nullopt;
 }
 
-// Keeps a value only while `sound` says it is one the field may hold.
-std::optional<double> Within(std::optional<double> value, bool sound, bool& fault) {
-  if (value && !sound) {
-    fault = true;
-    return std::nullopt;
-  }
-  return value;
-}
-
-GpsLine ReadGpsLine(std::string_view line, bool& fault) {
+GpsLine ReadGpsLine(std::string_view line, LineFaults& faults) {
   GpsLine gps;
   gps.cameraTime = Trimmed(DataField(line, 1));
   gps.cameraDate = Trimmed(DataField(line, 2));
   const std::string_view status = SkipLeadingSpaces(DataField(line, 3));
   gps.status = status.empty() ? 0 : status[0];
-  gps.latitude = NumberField(line, 4, fault);
+  gps.latitude = NumberField(line, 4, -kMostLatitude, kMostLatitude, faults, gps.unread);
   gps.latitudeHemisphere = Trimmed(DataField(line, 5));
-  gps.longitude = NumberField(line, 6, fault);
+  gps.longitude = NumberField(line, 6, -kMostLongitude, kMostLongitude, faults, gps.unread);
   gps.longitudeHemisphere = Trimmed(DataField(line, 7));
-  gps.speedKmh = NumberField(line, 8, fault);
-  gps.speedKmh = Within(gps.speedKmh, gps.speedKmh >= 0.0, fault);
-  gps.courseDegrees = NumberField(line, 9, fault);
-  gps.courseDegrees = Within(gps.courseDegrees, gps.courseDegrees >= 0.0 && gps.courseDegrees <= 360.0, fault);
+  gps.speedKmh = NumberField(line, 8, 0, kMostSpeedKmh, faults, gps.unread);
+  gps.courseDegrees = NumberField(line, 9, 0, 360, faults, gps.unread);
   if (gps.courseDegrees == 360.0) gps.courseDegrees = 0.0;
   return gps;
 }
 
-GSensorLine ReadGSensorLine(std::string_view line, bool& fault) {
+GSensorLine ReadGSensorLine(std::string_view line, LineFaults& faults) {
   GSensorLine g;
   g.cameraTime = Trimmed(DataField(line, 1));
   g.sample = Trimmed(DataField(line, 2));
-  g.x = NumberField(line, 3, fault);
-  g.y = NumberField(line, 4, fault);
-  g.z = NumberField(line, 5, fault);
+  g.x = NumberField(line, 3, -kMostG, kMostG, faults, g.unread);
+  g.y = NumberField(line, 4, -kMostG, kMostG, faults, g.unread);
+  g.z = NumberField(line, 5, -kMostG, kMostG, faults, g.unread);
   return g;
 }
 
@@ -95,18 +92,19 @@ void ReadTelemetryFrom(std::FILE* data, const std::string& fileName, ClipTelemet
     std::string_view line = buffer;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view first = DataField(line, 0);
-    bool fault = false;
+    LineFaults faults;
     if (first.starts_with("GPS")) {
-      GpsLine& gps = telemetry.gps.emplace_back(ReadGpsLine(line, fault));
+      GpsLine& gps = telemetry.gps.emplace_back(ReadGpsLine(line, faults));
       gps.second = static_cast<int>(telemetry.gps.size()) - 1;
       gps.lineNumber = number;
       if (gps.status == 'A' && !TrackPosition(gps)) problems.Note(fileName, ReadFault::PositionUnreadable, number);
     } else if (first.starts_with("GsensorData")) {
-      GSensorLine& g = telemetry.gsensor.emplace_back(ReadGSensorLine(line, fault));
+      GSensorLine& g = telemetry.gsensor.emplace_back(ReadGSensorLine(line, faults));
       g.halfSecond = static_cast<int>(telemetry.gsensor.size()) - 1;
       g.lineNumber = number;
     }
-    if (fault) problems.Note(fileName, ReadFault::NumberUnreadable, number);
+    if (faults.noNumber) problems.Note(fileName, ReadFault::NumberUnreadable, number);
+    if (faults.outOfRange) problems.Note(fileName, ReadFault::NumberOutOfRange, number);
   }
   if (telemetry.gps.empty() && telemetry.gsensor.empty()) problems.Note(fileName, ReadFault::NoTelemetry);
 }

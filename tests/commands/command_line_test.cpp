@@ -46,8 +46,18 @@ TEST(CommandLineTest, AWrongCommandLineGetsOneLineAndStatusTwo) {
       {{"export", "--format", "gpx"}, "give one clip, data file or folder"},
       {{"export", "/a", "--colour"}, "(see zelvik-player export --help)"},
       {{"evidence", "/a.avi", "-o", "/tmp/x"}, "--at SECONDS"},
-      {{"evidence", "/a.avi", "--at", "soon", "-o", "/tmp/x"}, "Cannot parse double value “soon” for --at"},
-      {{"evidence", "/a.avi", "--at", "-3", "-o", "/tmp/x"}, "from 0"},
+      // Every number: plain decimal, finite, within its range.
+      {{"evidence", "/a.avi", "--at", "soon", "-o", "/tmp/x"}, "--at takes a decimal number from 0 to 86400, not “soon”"},
+      {{"evidence", "/a.avi", "--at", "-3", "-o", "/tmp/x"}, "from 0 to 86400, not “-3”"},
+      {{"evidence", "/a.avi", "--at=-1", "-o", "/tmp/x"}, "not “-1”"},
+      {{"evidence", "/a.avi", "--at", "nan", "-o", "/tmp/x"}, "not “nan”"},
+      {{"evidence", "/a.avi", "--at", "inf", "-o", "/tmp/x"}, "not “inf”"},
+      {{"evidence", "/a.avi", "--at", "0x10", "-o", "/tmp/x"}, "not “0x10”"},
+      {{"evidence", "/a.avi", "--at", "1e308", "-o", "/tmp/x"}, "not “1e308”"},
+      {{"evidence", "/a.avi", "--at", std::string(400, '9'), "-o", "/tmp/x"}, "from 0 to 86400 (see"},
+      {{"evidence", "/a.avi", "--at", "86400.5", "-o", "/tmp/x"}, "not “86400.5”"},
+      {{"evidence", "/a.avi", "--at", "1.2.3", "-o", "/tmp/x"}, "not “1.2.3”"},
+      {{"evidence", "/a.avi", "--at", "\x1b[2J", "-o", "/tmp/x"}, "from 0 to 86400 (see"},
       {{"evidence", "/a.avi", "--at", "3"}, "-o DIR"},
       {{"verify"}, "give one package folder"},
   };
@@ -71,9 +81,13 @@ TEST(CommandLineTest, WhatCannotBeDoneGetsItsReasonAndStatusOne) {
       {{"export", "/no/such/folder", "--format", "gpx"}, "/no/such/folder"},
       {{"verify", "/no/such/package"}, "/no/such/package/manifest.json"},
       {{"evidence", "/no/such/clip.avi", "--at", "1", "-o", "/tmp/zelvik-no-package"}, "/no/such/clip.avi"},
+      {{"evidence", "/no/such/clip.avi", "--at", "+86400", "-o", "/tmp/zelvik-no-package"}, "/no/such/clip.avi"},
+      {{"evidence", "/no/such/clip.avi", "--at=.5", "-o", "/tmp/zelvik-no-package"}, "/no/such/clip.avi"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.words.front());
+    std::string all;
+    for (const std::string& word : c.words) all += word + " ";
+    SCOPED_TRACE(all);
     const ProgramRun run = RunPlayer(c.words);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;

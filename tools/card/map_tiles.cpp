@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <numbers>
 #include <set>
+#include <stdexcept>
+#include <system_error>
 
 #include "platform/map_service/mbtiles.h"
 #include "platform/map_service/tile_images.h"
@@ -117,6 +119,7 @@ std::string DrawTile(const TileAddress& tile, const std::vector<std::vector<Rout
 std::string Degrees(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  if (result.ec != std::errc()) throw std::range_error("a planned position does not fit its field");
   return std::string(text, result.ptr);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
+#include <stdexcept>
+#include <system_error>
 
 namespace card {
 namespace {
@@ -24,6 +26,7 @@ double Round3(double v) { return std::round(v * 1000.0) / 1000.0 + 0.0; }  // + 
 std::string Fixed(double v, int decimals) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) throw std::range_error("a planned value does not fit a data field");
   return std::string(text, result.ptr);
 }
 
