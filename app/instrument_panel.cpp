@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/zelvik_player_dlg.h"
 #include "device/device_config.h"
@@ -43,15 +44,26 @@ const GSensorSample& GSensorAt(int halfSecond) {
 
 float Axis(const GSensorSample& s, int axis) { return axis == 0 ? s.x : axis == 1 ? s.y : s.z; }
 
-// Rows far beyond the panel stand for values off the scale: a line towards them
-// still leaves the panel where it should, and no pixel arithmetic can overflow.
-constexpr double kFarRow = 10000.0;
+// The plot's frame in the graph's bitmap: the scale of -2 g to 2 g and a few
+// rows beyond. A value off the scale is drawn on the frame's edge, so no curve
+// runs over the printed values or the labels below.
+constexpr int kGraphTop = 41;
+constexpr int kGraphBottom = 146;
 
-// The row of a value: 0 g on row 93, 24 rows per g, truncated. A corrupt data
-// file can hold any float; one that is not a number has no row.
+// The row of a value: 0 g on row 93, 24 rows per g, truncated, within the
+// frame. A corrupt data file can hold any float; one that is not a number has no row.
 std::optional<int> GraphY(float g) {
   if (std::isnan(g)) return std::nullopt;
-  return static_cast<int>(std::clamp(93.0 - static_cast<double>(g) * 24.0, -kFarRow, kFarRow));
+  return static_cast<int>(std::clamp(93.0 - static_cast<double>(g) * 24.0, double{kGraphTop}, double{kGraphBottom}));
+}
+
+// A value as "%f" writes it (six decimals) while that fits its place; larger
+// ones with three significant digits and an exponent ("1e+30", "-3.4e+38"), "inf" and "nan" as they are.
+std::string ValueText(float value) {
+  const double v = value;
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, std::fabs(v) < 1000.0 || !std::isfinite(v) ? "%f" : "%.3g", v);
+  return length > 0 ? std::string(text, std::min(static_cast<std::size_t>(length), sizeof text - 1)) : std::string();
 }
 
 }  // namespace
@@ -76,9 +88,7 @@ void CZelvikPlayerDlg::DrawGraphValues(int sample) {
   platform::DrawContext dc = graphPanel->GetDC();
   dc.Copy(50, 10, graphCaptionBitmap->Width(), graphCaptionBitmap->Height(), *graphCaptionBitmap);
   for (int axis = 0; axis < 3; ++axis) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(Axis(s, axis)));
-    dc.Text(kValueX[axis], 10, text, kValueFont, kAxisColours[axis]);
+    dc.Text(kValueX[axis], 10, ValueText(Axis(s, axis)), kValueFont, kAxisColours[axis]);
   }
 }
 

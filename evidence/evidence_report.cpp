@@ -60,19 +60,54 @@ double Row(DocumentPage& page, double y, const std::string& label, const std::st
   return y + 16;
 }
 
-// The G-sensor's three axes over the plotted seconds, the moment marked.
+// The scale of the G plot: its ends and grid lines at a round step.
+struct GScale {
+  double low = -1, high = 1;
+  std::vector<double> lines;
+};
+
+// Grid lines at 1, 2 or 5 times a power of ten, no more than this many, for any values.
+constexpr int kMostGridLines = 9;
+// Values beyond this reach the plot's edge; the scale stops there.
+constexpr double kFarthestG = 1e15;
+
+GScale ScaleOf(const std::vector<GSensorLine>& lines) {
+  GScale scale;
+  for (const GSensorLine& line : lines)
+    for (const std::optional<double>& v : {line.x, line.y, line.z})
+      if (v && !std::isnan(*v)) {
+        scale.low = std::min(scale.low, std::max(*v, -kFarthestG));
+        scale.high = std::max(scale.high, std::min(*v, kFarthestG));
+      }
+  const double rough = (scale.high - scale.low) / (kMostGridLines - 1);
+  const int exponent = static_cast<int>(std::floor(std::log10(rough)));
+  double factor = 10;
+  for (double f : {1.0, 2.0, 5.0})
+    if (f * std::pow(10.0, exponent) >= rough) {
+      factor = f;
+      break;
+    }
+  // k steps as a number: divided by an exact power of ten, 0.6 stays 0.6.
+  auto at = [&](double k) {
+    return exponent >= 0 ? k * factor * std::pow(10.0, exponent) : k * factor / std::pow(10.0, -exponent);
+  };
+  const double step = at(1);
+  const double first = std::floor(scale.low / step), last = std::ceil(scale.high / step);
+  scale.low = at(first), scale.high = at(last);
+  for (int k = 0; k <= kMostGridLines + 1 && first + k <= last; ++k) scale.lines.push_back(at(first + k));
+  return scale;
+}
+
+// The G-sensor's three axes over the plotted seconds, the moment marked; what
+// lies beyond the scale is drawn on the plot's edge.
 void DrawGPlot(DocumentPage& page, const ReportFacts& facts, double top, double height) {
   const double left = kMargin + 30, width = kContentWidth - 30;
   page.StrokeRect(left, top, width, height, kRule, 0.75);
-  double low = -1, high = 1;
-  for (const GSensorLine& line : facts.gsensorSlice)
-    for (const std::optional<double>& v : {line.x, line.y, line.z})
-      if (v) low = std::min(low, *v), high = std::max(high, *v);
-  low = std::floor(low), high = std::ceil(high);
+  const GScale scale = ScaleOf(facts.gsensorSlice);
   const double span = std::max(1, facts.lastSecond + 1 - facts.firstSecond);
-  auto xAt = [&](double seconds) { return left + (seconds - facts.firstSecond) / span * width; };
-  auto yAt = [&](double g) { return top + (high - g) / (high - low) * height; };
-  for (double g = low; g <= high; g += 1) {
+  auto xAt = [&](double seconds) { return left + std::clamp((seconds - facts.firstSecond) / span, 0.0, 1.0) * width; };
+  auto yAt = [&](double g) { return top + std::clamp((scale.high - g) / (scale.high - scale.low), 0.0, 1.0) * height; };
+  for (double g : scale.lines) {
     page.Polyline({{left, yAt(g)}, {left + width, yAt(g)}}, kRule, g == 0 ? 0.75 : 0.3);
     page.Text(kMargin, yAt(g) - 5, NumberText(g), Style(7, false, kGrey));
   }
@@ -81,7 +116,7 @@ void DrawGPlot(DocumentPage& page, const ReportFacts& facts, double top, double 
     std::vector<DocumentPage::Point> points;
     for (const GSensorLine& line : facts.gsensorSlice) {
       const std::optional<double>& v = axis == 0 ? line.x : axis == 1 ? line.y : line.z;
-      if (v) points.push_back({xAt(line.halfSecond / 2.0), yAt(*v)});
+      if (v && !std::isnan(*v)) points.push_back({xAt(line.halfSecond / 2.0), yAt(*v)});
     }
     page.Polyline(points, kAxisColours[static_cast<std::size_t>(axis)], 1.2);
     page.Text(left + 8 + axis * 28, top + 4, axis == 0 ? "x" : axis == 1 ? "y" : "z",

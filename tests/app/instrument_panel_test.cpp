@@ -87,12 +87,12 @@ TEST_F(PanelTest, TheWholeCurveOfALongerClipIsBoundByTheTableNotTheTimeAxis) {
   }
 }
 
-TEST_F(PanelTest, ExtremeAndBrokenGValuesAreDrawnSafely) {
+TEST_F(PanelTest, ExtremeAndBrokenGValuesAreDrawnWithinTheFrameAndTheirPlaces) {
   // A corrupt data file can hold any float: far off the scale, infinite, or not a number.
   std::vector<GLine> g(240);
   for (int i = 0; i < 240; ++i) {
     bool odd = i % 2 == 1;
-    g[i] = GLine{odd ? 1e30 : 0.0, odd ? -INFINITY : 0.0, odd ? NAN : 1.0};
+    g[i] = GLine{odd ? 1e30 : 0.0, odd ? -1e300 : 0.0, odd ? NAN : (i == 2 ? -3.4e38 : 1.0)};
   }
   Open(60.3, 0, {GpsLine{}}, g);
   PlaybackClock.graphHalfSecond = 20;
@@ -103,11 +103,45 @@ TEST_F(PanelTest, ExtremeAndBrokenGValuesAreDrawnSafely) {
   PlaybackClock.graphHalfSecond = 20;
   player->RedrawWholeGraph();
   RunPending();
-  // Off the scale runs to the panel's edge; a value that is not a number draws nothing.
-  EXPECT_TRUE(ColumnHas(52, kX));
-  EXPECT_EQ(GraphPixel(52, 30), kX);
-  EXPECT_EQ(GraphPixel(52, 165), kY);
-  for (int x = 52; x < 52 + 2 * 20; ++x) EXPECT_FALSE(ColumnHas(x, kZ)) << x;
+  // Off the scale runs to the frame's edge; a value that is not a number draws nothing.
+  auto rowHas = [&](int y, platform::Colour colour) {
+    for (int x = 52; x < 52 + 2 * 20; ++x)
+      if (GraphPixel(x, y) == colour) return true;
+    return false;
+  };
+  EXPECT_TRUE(rowHas(41, kX));
+  EXPECT_TRUE(rowHas(146, kY));
+  for (int x = 52; x < 52 + 2 * 20; ++x) {
+    EXPECT_FALSE(ColumnHas(x, kZ)) << x;
+  }
+  const platform::Bitmap shot = Screenshot(*player);
+  auto at = [&](int x, int y) { return shot.Pixel(398 + x, 588 + y); };
+  for (int y = 26; y < 166; ++y)
+    for (int x = 0; x < 340; ++x)
+      if (y < 41 || y > 146 || x < 51 || x > 292) {
+        for (platform::Colour colour : {kX, kY, kZ}) {
+          ASSERT_NE(at(x, y), colour) << x << ", " << y;
+        }
+      }
+
+  // Each value stays in its place on the strip the next values erase: X before Y's
+  // place at 151, Y before Z's at 235, Z before the strip's end at 295.
+  for (int sample : {1, 2}) {
+    SCOPED_TRACE(sample);
+    PlaybackClock.graphHalfSecond = sample;
+    player->RedrawWholeGraph();
+    RunPending();
+    const platform::Bitmap values = Screenshot(*player);
+    int drawn[3] = {};
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 340; ++x)
+        for (int axis = 0; axis < 3; ++axis)
+          if (values.Pixel(398 + x, 588 + y) == (axis == 0 ? kX : axis == 1 ? kY : kZ)) {
+            ++drawn[axis];
+            EXPECT_LT(x, axis == 0 ? 151 : axis == 1 ? 235 : 295) << "axis " << axis << " at " << x << ", " << y;
+          }
+    for (int axis = 0; axis < 3; ++axis) EXPECT_GT(drawn[axis], 0) << axis;
+  }
 }
 
 TEST_F(PanelTest, SpeedShowsThreeDigitsInKilometresOrMiles) {

@@ -1,0 +1,82 @@
+// The report's G plot for any values: a few grid lines, and every curve inside
+// its frame, however far the values lie.
+
+#include "evidence/evidence_report.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::raster::DocumentPage;
+
+// A page that keeps what is drawn on it.
+class RecordedPage : public DocumentPage {
+ public:
+  struct Rect {
+    double x, y, width, height;
+  };
+  void Text(double, double, std::string_view text, const TextStyle&) override { texts.emplace_back(text); }
+  double TextWidth(std::string_view text, const TextStyle&) override { return 5.0 * static_cast<double>(text.size()); }
+  void FillRect(double, double, double, double, platform::Colour) override {}
+  void StrokeRect(double x, double y, double width, double height, platform::Colour, double) override {
+    frames.push_back({x, y, width, height});
+  }
+  void Polyline(const std::vector<Point>& points, platform::Colour, double) override { lines.push_back(points); }
+  void Picture(double, double, double, double, const platform::Bitmap&) override {}
+
+  std::vector<std::string> texts;
+  std::vector<Rect> frames;
+  std::vector<std::vector<Point>> lines;
+};
+
+TEST(EvidenceReport, TheGPlotKeepsAFewGridLinesAndItsCurvesInsideItsFrame) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::vector<double> values;
+  } cases[] = {
+      {"a calm drive", {0.02, -0.1, 1.01}},
+      {"a hard knock", {3.7, -6.2, 1.0}},
+      {"one value of 1e30", {0.1, 1e30, 1.0}},
+      {"the ends of a double", {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 0}},
+      {"infinities and not a number", {inf, -inf, std::nan("")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReportFacts facts;
+    facts.clipName = "NOR_0001_20261210_083000.avi";
+    facts.atSeconds = 12;
+    facts.firstSecond = 2;
+    facts.lastSecond = 22;
+    for (int half = 4; half < 46; ++half) {
+      const double v = c.values[static_cast<std::size_t>(half) % c.values.size()];
+      facts.gsensorSlice.push_back(GSensorLine{half, 1, "083000", "0", v, -v, 1.0, {}});
+    }
+    RecordedPage page;
+    DrawEvidenceReport(page, facts);
+
+    ASSERT_FALSE(page.frames.empty());
+    const RecordedPage::Rect plot = page.frames.back();  // the plot's frame is drawn last
+    // The grid lines: all lines but the moment's mark, the three curves and the footer's rule.
+    EXPECT_LE(page.lines.size(), 5u + 11u);
+    EXPECT_GE(page.lines.size(), 5u + 3u);
+    for (const std::vector<DocumentPage::Point>& line : page.lines) {
+      if (line.size() == 2 && line[0].y == line[1].y && line[0].y > plot.y + plot.height) continue;  // the footer
+      for (const DocumentPage::Point& point : line) {
+        ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+        EXPECT_GE(point.x, plot.x);
+        EXPECT_LE(point.x, plot.x + plot.width);
+        EXPECT_GE(point.y, plot.y);
+        EXPECT_LE(point.y, plot.y + plot.height);
+      }
+    }
+    for (const std::string& text : page.texts) EXPECT_LE(text.size(), 120u) << text;
+  }
+}
+
+}  // namespace
