@@ -167,7 +167,13 @@ void MapService::OnRequest(SoupServer*, SoupServerMessage* message, const char* 
 
 void MapService::ServeTile(SoupServerMessage* message, const TileAddress& tile) {
   if (offline_) {
-    if (const auto data = offline_->Tile(tile)) return RespondTile(message, data);
+    bool tooLarge = false;
+    if (const auto data = offline_->Tile(tile, &tooLarge)) return RespondTile(message, data);
+    if (tooLarge && !offlineTileTooLargeSaid_) {
+      offlineTileTooLargeSaid_ = true;
+      messages_ << "zelvik-player: the offline tile file " << settings_.offlineTileFile
+                << " holds tiles larger than " << kLargestTile / (1 << 20) << " MB; they are not served\n";
+    }
   }
   std::optional<std::string> stale;
   if (cache_) {

@@ -75,6 +75,7 @@ class MapService {
   std::unique_ptr<MbTilesReader> offline_;
   std::unique_ptr<TileCache> cache_;
   bool cacheWriteFailed_ = false;
+  bool offlineTileTooLargeSaid_ = false;  // the message on tiles too large is said once a run
   SoupServer* server_ = nullptr;
   std::unique_ptr<TileFetcher> fetcher_;
 };

@@ -1,8 +1,13 @@
 #include "platform/map_service/map_settings.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -46,6 +51,35 @@ std::optional<std::int64_t> ParseMegabytes(std::string_view text) {
   return value;
 }
 
+// A key file of settings is a few lines; more than this is no settings file.
+constexpr std::size_t kLargestKeyFile = 1 << 20;
+
+// The key file's bytes: nothing, with `error` empty, when there is no file;
+// nothing, with the reason, when it is no regular file or cannot be read whole.
+// The open never waits: a FIFO in its place is refused, not read.
+std::optional<std::string> ReadKeyFile(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "it is no regular file";
+  } else {
+    char buffer[1 << 14];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && bytes.size() <= kLargestKeyFile)
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got < 0) error = std::strerror(errno);
+    if (bytes.size() > kLargestKeyFile) error = "it is larger than " + std::to_string(kLargestKeyFile) + " bytes";
+  }
+  ::close(fd);
+  if (!error.empty()) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
 
 std::string DefaultMapSettingsFile() {
@@ -61,12 +95,16 @@ MapSettings LoadMapSettings(const std::string& path, std::ostream& messages) {
   settings.cacheFile = DefaultTileCacheFile();
   const std::string where = "zelvik-player: map settings " + path + ": ";
 
+  std::string readError;
+  const std::optional<std::string> bytes = ReadKeyFile(path, readError);
+  if (!bytes) {
+    if (!readError.empty()) messages << where << readError << "; using the default map settings\n";
+    return settings;
+  }
   std::unique_ptr<GKeyFile, KeyFileFree> file(g_key_file_new());
   GError* error = nullptr;
-  if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, &error)) {
-    if (!g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
-      messages << where << error->message << "; using the default map settings\n";
-    }
+  if (!g_key_file_load_from_data(file.get(), bytes->data(), bytes->size(), G_KEY_FILE_NONE, &error)) {
+    messages << where << error->message << "; using the default map settings\n";
     g_error_free(error);
     return settings;
   }

@@ -5,8 +5,10 @@
 namespace map_service {
 namespace {
 
+// A tile's bytes only when they are few enough; SQLite measures a blob without reading it.
 constexpr const char* kTileQuery =
-    "SELECT tile_data FROM tiles WHERE zoom_level = ?1 AND tile_column = ?2 AND tile_row = ?3";
+    "SELECT length(tile_data), CASE WHEN length(tile_data) <= ?4 THEN tile_data END FROM tiles"
+    " WHERE zoom_level = ?1 AND tile_column = ?2 AND tile_row = ?3";
 
 // Tile formats a browser draws as pictures; vector tiles ("pbf") need a renderer.
 bool IsPictureFormat(std::string_view format) {
@@ -14,6 +16,14 @@ bool IsPictureFormat(std::string_view format) {
 }
 
 }  // namespace
+
+std::string PrintableText(std::string_view text) {
+  constexpr std::size_t kLongest = 64;
+  std::string printable;
+  for (char c : text.substr(0, kLongest)) printable += c >= 0x20 && c < 0x7F ? c : '?';
+  if (text.size() > kLongest) printable += "...";
+  return printable;
+}
 
 MbTilesReader::MbTilesReader(SqliteDb db) : db_(std::move(db)), tileQuery_(db_.get(), kTileQuery) {}
 
@@ -26,17 +36,22 @@ std::unique_ptr<MbTilesReader> MbTilesReader::Open(const std::string& path, std:
     return nullptr;
   }
   if (const auto format = reader->Metadata("format"); format && !IsPictureFormat(*format)) {
-    error = "it holds " + *format + " tiles, not pictures";
+    error = "it holds " + PrintableText(*format) + " tiles, not pictures";
     return nullptr;
   }
   return reader;
 }
 
-std::optional<std::string> MbTilesReader::Tile(const TileAddress& tile) {
+std::optional<std::string> MbTilesReader::Tile(const TileAddress& tile, bool* tooLarge) {
   tileQuery_.Reset();
-  tileQuery_.Bind(1, tile.zoom).Bind(2, tile.x).Bind(3, TmsRow(tile));
+  tileQuery_.Bind(1, tile.zoom).Bind(2, tile.x).Bind(3, TmsRow(tile)).Bind(4, kLargestTile);
   if (!tileQuery_.Step()) return std::nullopt;
-  std::string data = tileQuery_.Bytes(0);
+  if (tileQuery_.Integer(0) > kLargestTile) {
+    if (tooLarge != nullptr) *tooLarge = true;
+    tileQuery_.Reset();
+    return std::nullopt;
+  }
+  std::string data = tileQuery_.Bytes(1);
   tileQuery_.Reset();
   if (data.empty()) return std::nullopt;
   return data;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,13 +17,23 @@
 
 namespace map_service {
 
+// A tile larger than this is no map tile (a 256-pixel picture is some tens of
+// kilobytes): it is neither read nor served.
+inline constexpr std::int64_t kLargestTile = 2 << 20;
+
+// A file's own text said in a message: printable ASCII, anything else as '?',
+// at most 64 characters.
+std::string PrintableText(std::string_view text);
+
 class MbTilesReader {
  public:
   // Opens an existing file read-only. Gives nullptr and says why in `error` when
   // the file cannot be read as raster tiles the map can show.
   static std::unique_ptr<MbTilesReader> Open(const std::string& path, std::string& error);
 
-  std::optional<std::string> Tile(const TileAddress& tile);
+  // The tile's bytes; nothing for a place without a tile, or for a tile larger
+  // than kLargestTile, which sets `tooLarge` when given.
+  std::optional<std::string> Tile(const TileAddress& tile, bool* tooLarge = nullptr);
   std::optional<std::string> Metadata(std::string_view name);
 
  private:

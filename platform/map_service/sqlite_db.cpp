@@ -1,8 +1,24 @@
 #include "platform/map_service/sqlite_db.h"
 
+#include <sys/stat.h>
+
 namespace map_service {
 
+std::string NoRegularFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  if (S_ISFIFO(info.st_mode)) return "it is a FIFO, not a file";
+  if (S_ISDIR(info.st_mode)) return "it is a folder, not a file";
+  if (S_ISSOCK(info.st_mode)) return "it is a socket, not a file";
+  return "it is a device, not a file";
+}
+
 SqliteDb OpenSqlite(const std::string& path, int flags, std::string& error) {
+  // SQLite's own open would wait for a FIFO's writer for good, and a device is no database.
+  if (std::string why = NoRegularFile(path); !why.empty()) {
+    error = std::move(why);
+    return nullptr;
+  }
   sqlite3* raw = nullptr;
   const int result = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   SqliteDb db(raw);

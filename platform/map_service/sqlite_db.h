@@ -17,7 +17,13 @@ struct SqliteCloser {
 };
 using SqliteDb = std::unique_ptr<sqlite3, SqliteCloser>;
 
+// Why `path` cannot be a database: something there that is no regular file (a
+// link is followed). Empty for a regular file or nothing at all.
+std::string NoRegularFile(const std::string& path);
+
 // Opens `path` with the sqlite3_open_v2 `flags`; on failure says why in `error`.
+// Only a regular file is opened (or, with SQLITE_OPEN_CREATE, made): anything
+// else at the path is refused before SQLite touches it, so a FIFO never blocks.
 SqliteDb OpenSqlite(const std::string& path, int flags, std::string& error);
 
 // Runs statements that return no rows; false with `error` set when one fails.

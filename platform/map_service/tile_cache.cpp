@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/map_service/mbtiles.h"
+
 namespace map_service {
 namespace {
 
@@ -98,8 +100,11 @@ std::unique_ptr<TileCache> TileCache::Open(const std::string& path, std::int64_t
 }
 
 std::optional<TileCache::Entry> TileCache::Find(const TileAddress& tile) {
-  Statement query(db_.get(), (std::string("SELECT tile_data, expires FROM tiles WHERE ") + kKeyCondition).c_str());
+  // A tile too large for a map tile is left where it is, unread.
+  Statement query(db_.get(), (std::string("SELECT tile_data, expires FROM tiles WHERE ") + kKeyCondition +
+                              " AND length(tile_data) <= ?4").c_str());
   BindKey(query, tile);
+  query.Bind(4, kLargestTile);
   if (!query.Step()) return std::nullopt;
   return Entry{query.Bytes(0), query.Integer(1)};
 }

@@ -3,6 +3,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +72,19 @@ TEST_F(MapSettingsTest, AFileThatIsNoKeyFileGivesTheDefaultsAndOneLine) {
     EXPECT_NE(messages_.str().find(path_), std::string::npos);
     EXPECT_NE(messages_.str().find("default"), std::string::npos);
   }
+}
+
+TEST_F(MapSettingsTest, AKeyFileThatIsNoFileIsNeitherWaitedForNorRead) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder_ / "folder.conf");
+  for (const std::string& path : {path_, (folder_ / "folder.conf").string()}) {
+    SCOPED_TRACE(path);
+    messages_.str("");
+    ExpectDefaults(map_service::LoadMapSettings(path, messages_));
+    EXPECT_EQ(messages_.str(),
+              "zelvik-player: map settings " + path + ": it is no regular file; using the default map settings\n");
+  }
+  std::filesystem::remove(path_);
 }
 
 TEST_F(MapSettingsTest, EachKeyIsRead) {

@@ -1,7 +1,11 @@
 // Where tiles come from: the offline tile file first, then the cache, then the
 // tile server, else the blank tile.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <utility>
 #include <fstream>
 
 #include "platform/map_service/mbtiles.h"
@@ -189,13 +193,32 @@ TEST(TileFetcher, RequestsOnTheirWayAreAnsweredWhenTheFetcherGoes) {
   loopback::RunUntil([] { return !g_main_context_pending(nullptr); }, 1000);
 }
 
+TEST_F(MapServiceTest, AnOfflineTileTooLargeForAMapIsNotServedAndSaidOnce) {
+  const std::string png = map_service::SolidTilePng(200, 30, 30);
+  std::string largest = png, tooLarge = png;
+  largest.resize(map_service::kLargestTile, '\0');
+  tooLarge.resize(map_service::kLargestTile + 1, '\0');
+  tile_fixtures::WriteMbTiles(Path("offline.mbtiles"), {{kHome, largest}, {kEast, tooLarge}});
+  settings_.offlineTileFile = Path("offline.mbtiles");
+  StartService();
+  EXPECT_EQ(loopback::Get(TileUrl(kHome.zoom, kHome.x, kHome.y)).body, largest);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(loopback::Get(TileUrl(kEast.zoom, kEast.x, kEast.y)).body, map_service::BlankTilePng());
+  EXPECT_EQ(messages_.str(), "zelvik-player: the offline tile file " + Path("offline.mbtiles") +
+                                 " holds tiles larger than 2 MB; they are not served\n");
+}
+
 TEST_F(MapServiceTest, UnusableTileFilesAreSaidAndLeftOut) {
   std::ofstream(Path("text.mbtiles")) << "not a database at all\n";
-  {
+  for (const auto& [name, format] : {std::pair{"vector.mbtiles", std::string("pbf")},
+                                     std::pair{"binary.mbtiles", std::string("\x1b]0;owned\x07\x01\xff", 12)}}) {
     std::string error;
-    auto writer = map_service::MbTilesWriter::Create(Path("vector.mbtiles"), {{"format", "pbf"}}, error);
+    auto writer = map_service::MbTilesWriter::Create(Path(name), {{"format", format}}, error);
     ASSERT_TRUE(writer && writer->Finish(error)) << error;
   }
+  // Neither the offline file nor the cache may make the player wait for a FIFO's writer.
+  ASSERT_EQ(::mkfifo(Path("fifo.mbtiles").c_str(), 0600), 0);
+  std::filesystem::create_directory(Path("folder.mbtiles"));
   const struct {
     std::string offline;
     std::string cache;
@@ -206,6 +229,11 @@ TEST_F(MapServiceTest, UnusableTileFilesAreSaidAndLeftOut) {
       {Path("vector.mbtiles"), Path("cache.mbtiles"), "pbf"},
       {"", Path("text.mbtiles"), "tile cache " + Path("text.mbtiles")},
       {"", Path("vector.mbtiles"), "tile cache " + Path("vector.mbtiles")},
+      {Path("fifo.mbtiles"), Path("cache.mbtiles"), Path("fifo.mbtiles") + " is not used: it is a FIFO, not a file"},
+      {"", Path("fifo.mbtiles"), "tile cache " + Path("fifo.mbtiles") + " is not used: it is a FIFO, not a file"},
+      {Path("folder.mbtiles"), Path("cache.mbtiles"), "it is a folder, not a file"},
+      // A file's own texts are said only as printable text.
+      {Path("binary.mbtiles"), Path("cache.mbtiles"), "it holds ?]0;owned??? tiles, not pictures"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saying);
@@ -218,6 +246,8 @@ TEST_F(MapServiceTest, UnusableTileFilesAreSaidAndLeftOut) {
     const std::string said = messages_.str();
     EXPECT_NE(said.find(c.saying), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(std::all_of(said.begin(), said.end(), [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }))
+        << said;
     EXPECT_EQ(loopback::Get(TileUrl(kHome.zoom, kHome.x, kHome.y)).body,
               StandInTileServer::TilePicture(kHome.zoom, kHome.x, kHome.y));
   }
