@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -45,14 +46,31 @@ std::string BmpSaveName(const std::string& chosenPath) {
 BmpSaveResult WriteBmpFile(const std::string& path, std::span<const std::uint8_t> dib) {
   const std::vector<std::uint8_t> file = platform::raster::BmpFile(dib);
   if (file.empty()) return {BmpSaveResult::Outcome::NotCreated, "the picture cannot be read"};
-  // Without O_NONBLOCK, opening a FIFO would wait for a reader forever.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return Failure(BmpSaveResult::Outcome::NotCreated, errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return {BmpSaveResult::Outcome::NotCreated, "not a regular file"};
+  // A link is followed: the file it names is the one replaced, the link stays.
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
   }
+  // Only a regular file is replaced; a folder, FIFO or device at the name is left alone.
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) return {BmpSaveResult::Outcome::NotCreated, "not a regular file"};
+
+  // The picture goes to a new file beside the old one and takes its name only
+  // when it is whole on the disk, so a failed save (a full disk) loses nothing.
+  std::string temporary = target + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return Failure(BmpSaveResult::Outcome::NotCreated, errno);
+  mode_t mode = 0;
+  if (replacing) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);  // may fail on a card's FAT file system, which has no modes
   // A full disk may show only when the data go to it: the file is saved once fsync and close say so.
   bool written = WriteAll(fd, file) && ::fsync(fd) == 0;
   int error = errno;
@@ -60,7 +78,11 @@ BmpSaveResult WriteBmpFile(const std::string& path, std::span<const std::uint8_t
     written = false;
     error = errno;
   }
+  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
   if (written) return {};
-  ::unlink(path.c_str());
+  ::unlink(temporary.c_str());
   return Failure(BmpSaveResult::Outcome::WriteFailed, error);
 }

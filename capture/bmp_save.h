@@ -13,14 +13,15 @@ struct BmpSaveResult {
   enum class Outcome {
     Saved,
     NotCreated,   // nothing could be made at the path (nothing was written there)
-    WriteFailed,  // the file was made but not written whole; it has been removed
+    WriteFailed,  // the picture could not be written whole; a file already there is as it was
   } outcome = Outcome::Saved;
   std::string reason;  // why it failed, as the system says it
 };
 
 // Writes the packed device-independent bitmap `dib` to `path` as a BMP file:
 // the file header, then the bitmap's header, colour table and pixel rows as
-// they stand. An existing file is replaced; only a regular file is written.
-// Every write is checked, and the data are on the disk before the file counts
-// as saved.
+// they stand. An existing regular file is replaced as a whole, keeping its
+// modes: the picture is written to a new file beside it, which takes the name
+// only once every write is checked and the data are on the disk. Anything but
+// a regular file at the path is left alone.
 BmpSaveResult WriteBmpFile(const std::string& path, std::span<const std::uint8_t> dib);

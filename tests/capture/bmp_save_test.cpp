@@ -108,6 +108,32 @@ TEST(WriteBmpFile, AWriteThatFailsLeavesNoPartialFileAndSaysWhy) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+TEST(WriteBmpFile, AFileThatIsThereStaysWholeUntilTheNewOneIsWhole) {
+  ScratchDir dir;
+  const fs::path path = dir.Path() / "frame1.bmp";
+  const std::vector<std::uint8_t> small = platform::raster::PackedDib(Frame(8, 4));
+  ASSERT_EQ(WriteBmpFile(path.string(), small).outcome, BmpSaveResult::Outcome::Saved);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  const std::vector<std::uint8_t> before = ReadBytes(path);
+
+  BmpSaveResult result;
+  {
+    FileSizeLimit full(100'000);  // the larger picture does not fit: as on a full disk
+    result = WriteBmpFile(path.string(), platform::raster::PackedDib(Frame(800, 480)));
+  }
+  EXPECT_EQ(result.outcome, BmpSaveResult::Outcome::WriteFailed);
+  EXPECT_NE(result.reason, "");
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);  // nothing left beside it
+
+  // Replaced once it fits, with the modes the file had.
+  const Bitmap frame = Frame(16, 9);
+  ASSERT_EQ(WriteBmpFile(path.string(), platform::raster::PackedDib(frame)).outcome, BmpSaveResult::Outcome::Saved);
+  EXPECT_EQ(ReadWithImageMagick(path), frame);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
 TEST(WriteBmpFile, OnlyARegularFileIsWritten) {
   ScratchDir dir;
   const std::vector<std::uint8_t> dib = platform::raster::PackedDib(Frame(8, 4));
