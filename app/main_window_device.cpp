@@ -23,12 +23,14 @@ void CZelvikPlayerDlg::SettingCommand() {
 }
 
 void CZelvikPlayerDlg::RunPasswordGate() {
+  // The gate runs once: its timer stops before any box or prompt opens, or it
+  // would come due again inside that box and open another.
+  KillTimer(TIMER_PASSWORD_GATE);
   if (LoadDeviceConfig() == 0) {
     platform::MessageBox(this, kConfigMissingMessage);
     SendClose();
     return;
   }
-  KillTimer(TIMER_PASSWORD_GATE);
   CPwPop prompt;
   if (prompt.DoModal(this) == platform::kIdCancel) SendClose();
 }

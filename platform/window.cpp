@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
+#include <utility>
 #include <unordered_map>
 
 #include "platform/backend.h"
@@ -23,6 +25,8 @@ struct Registry {
   WindowHandle hover = 0;
   Point pointer{};                      // the last pointer position, on the screen
   std::vector<WindowHandle> modalRuns;  // innermost last
+  // Timers whose handler runs now: a modal run the handler opened must not enter it again.
+  std::set<std::pair<WindowHandle, int>> runningTimers;
 };
 
 Registry& Reg() {
@@ -326,6 +330,14 @@ void WindowEvents::Timer(WindowHandle handle, int id) {
     }
     return;
   }
+  // A handler that opened a message box or dialog sees its own timer come due in
+  // that modal loop; it runs again only after it has returned.
+  auto key = std::make_pair(handle, id);
+  if (!Reg().runningTimers.insert(key).second) return;
+  struct Running {
+    std::pair<WindowHandle, int> key;
+    ~Running() { Reg().runningTimers.erase(key); }
+  } running{key};
   w->OnTimer(id);
 }
 

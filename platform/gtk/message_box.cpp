@@ -14,6 +14,7 @@ namespace {
 
 struct MessageBoxLog {
   std::optional<bool> answerAutomatically;  // unset: as the environment says
+  int answerAfterMs = 0;                    // how long an answered box stays up
   std::vector<ShownMessageBox> shown;
 };
 
@@ -58,7 +59,11 @@ void Shown(GtkWidget* dialog, gpointer text) {
   Log().shown.push_back(std::move(box));
   if (AnswersAutomatically()) {
     std::fprintf(stderr, "message box: %s\n", static_cast<const char*>(text));
-    g_idle_add(PressOk, g_object_ref(dialog));
+    if (Log().answerAfterMs > 0) {
+      g_timeout_add(static_cast<guint>(Log().answerAfterMs), PressOk, g_object_ref(dialog));
+    } else {
+      g_idle_add(PressOk, g_object_ref(dialog));
+    }
   }
 }
 
@@ -79,7 +84,10 @@ void RunMessageBox(GtkWindow* parent, const std::string& text) {
   g_object_unref(dialog);
 }
 
-void AnswerMessageBoxes(bool automatically) { Log().answerAutomatically = automatically; }
+void AnswerMessageBoxes(bool automatically, int afterMs) {
+  Log().answerAutomatically = automatically;
+  Log().answerAfterMs = afterMs;
+}
 
 std::vector<ShownMessageBox> ShownMessageBoxes() { return Log().shown; }
 

@@ -14,9 +14,10 @@ struct ShownMessageBox {
   std::vector<std::string> buttons;  // their labels, without mnemonic underscores
 };
 
-// Each message box is answered with OK right after it is shown, and its text is
-// written to standard error as "message box: <text>".
-void AnswerMessageBoxes(bool automatically);
+// Each message box is answered with OK right after it is shown (or once it has
+// been up for `afterMs`), and its text is written to standard error as
+// "message box: <text>".
+void AnswerMessageBoxes(bool automatically, int afterMs = 0);
 // The message boxes shown so far, oldest first.
 std::vector<ShownMessageBox> ShownMessageBoxes();
 void ForgetShownMessageBoxes();

@@ -171,9 +171,17 @@ TEST_F(GateTest, AConfigurationGoneWhenTheGateRunsClosesTheProgram) {
   ASSERT_EQ(Backend().TimerPeriod(window, TIMER_PASSWORD_GATE), 500);
   fs::remove(card / "config.sys");
   fs::create_directory(card / "config.sys");
+  // The user reads the box for a few seconds; the gate's timer must not open more.
+  int open = 0;
+  Backend().SetMessageBoxHook([&](const platform::headless::MessageBoxRecord&) {
+    if (++open == 1) Advance(3000);
+    --open;
+  });
   Advance(500);
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{kConfigMissingMessage});
   EXPECT_FALSE(window.IsVisible());
+  Advance(2000);
+  EXPECT_EQ(MessageBoxTexts().size(), 1u);
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ class ContractDriver {
     return boxes;
   }
   virtual std::vector<std::string> MessageBoxTexts() = 0;
+  // From now on each message box stays up for `ms` (the event loop runs
+  // meanwhile, as a user reads it) before it is answered.
+  virtual void HoldMessageBoxes(int ms) = 0;
 
   // The media graph of a broken install: none at all when the player is missing,
   // or one without its video renderer.

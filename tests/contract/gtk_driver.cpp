@@ -92,6 +92,8 @@ class GtkDriver : public ContractDriver {
     return texts;
   }
 
+  void HoldMessageBoxes(int ms) override { platform::gtk::AnswerMessageBoxes(true, ms); }
+
   std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) override {
     platform::gtk::GstMediaElements elements;
     (fault == MediaFault::NoPlayer ? elements.player : elements.videoSink) = "zelvik-missing-element";

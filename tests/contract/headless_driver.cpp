@@ -56,6 +56,10 @@ class HeadlessDriver : public ContractDriver {
     return texts;
   }
 
+  void HoldMessageBoxes(int ms) override {
+    backend_->SetMessageBoxHook([this, ms](const platform::headless::MessageBoxRecord&) { backend_->Advance(ms); });
+  }
+
   std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) override {
     using platform::headless::MediaSupport;
     backend_->SetMediaSupport(fault == MediaFault::NoPlayer ? MediaSupport::None : MediaSupport::NoVideoRenderer);
