@@ -15,6 +15,7 @@ CVerInfo::CVerInfo() : Dialog(kSize) {}
 CVerInfo::~CVerInfo() { Destroy(); }
 
 bool CVerInfo::OnInitDialog() {
+  SetTitle("Information");  // what the taskbar and the window manager call it
   platform::Rect first = Bounds();
   Move({first.x + kOffset.x, first.y + kOffset.y, kSize.width, kSize.height});
   closeButton.CreateChild(*this, {282, 10, 65, 33}, kCloseId, true);

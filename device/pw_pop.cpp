@@ -20,6 +20,7 @@ CPwPop::CPwPop() : Dialog(kSize) {}
 CPwPop::~CPwPop() { Destroy(); }
 
 bool CPwPop::OnInitDialog() {
+  SetTitle("Password");  // what the taskbar and the window manager call it
   closeGlyph.CreateChild(*this, {282, 10, 65, 33}, kCloseGlyphId, true);
   okButton.CreateChild(*this, {48, 178, 100, 34}, platform::kIdOk, true);
   cancelButton.CreateChild(*this, {210, 178, 100, 34}, platform::kIdCancel, true);

@@ -15,6 +15,7 @@ CMapDlg::CMapDlg(platform::Window& owner, MapView& mapView) : Dialog(kSize), own
 CMapDlg::~CMapDlg() { Destroy(); }
 
 bool CMapDlg::OnInitDialog() {
+  SetTitle("Map");  // what the taskbar and the window manager call it
   platform::Rect main = owner_.Bounds();
   Move({main.x + kOffset.x, main.y + kOffset.y, kSize.width, kSize.height});
   closeButton.CreateChild(*this, kCloseButtonArea, kCloseId, true);

@@ -458,6 +458,9 @@ void WindowEvents::MinimizedChanged(Window& topLevel, bool minimized) {
   topLevel.Invalidate(true);
 }
 
-void WindowEvents::CloseRequested(Window& topLevel) { topLevel.SendClose(); }
+void WindowEvents::CloseRequested(Window& topLevel) {
+  // A window that takes no input (a modal run is over it) is not closed either.
+  if (AcceptsInput(&topLevel)) topLevel.SendClose();
+}
 
 }  // namespace platform

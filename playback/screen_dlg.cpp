@@ -263,7 +263,7 @@ void CScreenDlg::CloseFullScreen(CScreenPop& view, const std::shared_ptr<platfor
     }
     if (state == Playing) control->Run();
   }
-  view.SendClose();
+  view.Dismiss();
 }
 
 void CScreenDlg::ViewClosed(CScreenPop& view) {

@@ -41,7 +41,10 @@ bool CScreenPop::OnEraseBackground(platform::DrawContext& dc) {
   return true;
 }
 
-void CScreenPop::OnClose() {
+// Closed by the window manager as by its own buttons: the picture goes back to the main window.
+void CScreenPop::OnClose() { engine.CloseFullScreen(*this); }
+
+void CScreenPop::Dismiss() {
   engine.ViewClosed(*this);
   Destroy();
 }

@@ -23,6 +23,8 @@ class CScreenPop : public platform::Dialog {
   // Where the pictures are drawn while the view is open: the double-click
   // layer, which lies exactly over the video area.
   platform::Window& PictureWindow();
+  // The window goes, once the engine has taken its picture back.
+  void Dismiss();
 
   CScreenDlg& engine;
   platform::Window* videoHost = nullptr;
@@ -37,6 +39,6 @@ class CScreenPop : public platform::Dialog {
   platform::HitTest OnHitTest(platform::Point) override { return platform::HitTest::Caption; }
   bool OnEraseBackground(platform::DrawContext& dc) override;
   void OnCommand(int controlId) override;
-  // A close request ends the view: its window goes at once.
+  // A close request ends the view as its close button does.
   void OnClose() override;
 };

@@ -62,9 +62,9 @@ TEST_F(FullScreenTest, ADoubleClickMovesThePlayingPictureIntoTheViewAndPlaybackG
   EXPECT_EQ(ScreenPixel(view, {809, 549}), ShadeOf(3));
 }
 
-TEST_F(FullScreenTest, MiniCloseAndADoubleClickOnThePictureEachBringThePictureBack) {
+TEST_F(FullScreenTest, MiniCloseTheWindowManagerAndADoubleClickOnThePictureEachBringThePictureBack) {
   PlayFirstClip();
-  for (int way = 0; way < 3; ++way) {
+  for (int way = 0; way < 4; ++way) {
     SCOPED_TRACE(way);
     DoubleClick(Engine());
     ASSERT_EQ(Views().size(), 1u);
@@ -72,6 +72,7 @@ TEST_F(FullScreenTest, MiniCloseAndADoubleClickOnThePictureEachBringThePictureBa
     if (way == 0) Click(view.miniButton);
     if (way == 1) Click(view.closeButton);
     if (way == 2) DoubleClick(*view.doubleClickLayer);
+    if (way == 3) Backend().RequestClose(view);
     EXPECT_TRUE(Views().empty());
     EXPECT_EQ(Engine().clipWindow, Engine().videoHost);
     EXPECT_EQ(Graph().CurrentState(), GraphState::Running);
