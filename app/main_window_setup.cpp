@@ -62,6 +62,9 @@ bool CZelvikPlayerDlg::OnInitDialog() {
     SendClose();
     return true;
   }
+  // A box shown earlier in set-up (a map page that could not be written) let the
+  // skin be painted before the configuration was read: paint the caption line now.
+  Invalidate(true);
   if (deviceConfig.passwordEnabled) SetTimer(TIMER_PASSWORD_GATE, kPasswordGateDelayMs);
   mapView.CheckNetwork();
   OpenStartArgument();

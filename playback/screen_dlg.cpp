@@ -53,6 +53,9 @@ void CScreenDlg::LoadClipData(const std::string& path) {
 
 void CScreenDlg::OpenClipAndPreview(const std::string& path) {
   LoadClipData(path);
+  // The graph starts empty with the clock at 0, or the ticks of this clip would
+  // draw over the curves of the one before.
+  host.RedrawWholeGraph();
   host.PrepareMapsForClip();
   OpenVideo(path, true);
 }

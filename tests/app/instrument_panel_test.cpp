@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <fstream>
 
 #include "app/app_messages.h"
+#include "clip_list/clip_list_dlg.h"
 #include "playback/playback_clock.h"
 #include "device/device_config.h"
 #include "platform/raster/draw.h"
@@ -73,6 +76,47 @@ TEST_F(PanelTest, TicksDrawTheCurveUpToThePreviousTickAndWrapAtTheEndOfTheScale)
   player->RunTick();
   EXPECT_EQ(PlaybackClock.graphHalfSecond, 0);
   EXPECT_FALSE(ColumnHas(52 + 2 * 8, kZ));
+}
+
+// Whatever switches the clip, the new clip's graph starts empty: the old
+// clip's curves never stay under the new one's.
+TEST_F(PanelTest, EveryWayOfSwitchingClipsStartsTheGraphEmpty) {
+  StartPlayer();
+  const char* names[] = {"NOR_0001_20261210_083000.avi", "NOR_0002_20261210_083100.avi",
+                         "NOR_0003_20261210_083200.avi"};
+  for (const char* name : names) {
+    std::string clip = MakeClip(std::string("DCIM/00000/") + name, 60.3);
+    WriteDataFile(clip, {GpsLine{}}, std::vector<GLine>(240, GLine{0.0, 0.0, 1.0}));
+  }
+  List().ListFolder((card / "DCIM" / "00000").string());
+  platform::Window& rows = Backend().ListViews().front()->View();
+  auto row = [&](int r) { return Backend().ListViews().front()->RowCentre(r); };
+  const struct {
+    const char* way;
+    std::function<void()> switchClip;
+  } ways[] = {
+      {"double click on another row while playing", [&] { DoubleClick(rows, row(1)); }},
+      {"click on another row", [&] { Click(rows, row(2)); }},
+      {"the clip ends", [&] { Engine().SetPosition(60.2); }},
+      {"ff", [&] { Click(player->ffButton); }},
+      {"rew", [&] { Click(player->rewButton); }},
+  };
+  constexpr int kOldCurveColumn = 52 + 2 * 90;
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    Click(player->stopButton);
+    DoubleClick(rows, row(0));
+    Advance(1000);
+    ASSERT_EQ(Engine().state, CScreenDlg::Playing);
+    // The first clip's curve reaches far across the graph.
+    PlaybackClock.graphHalfSecond = 100;
+    player->RedrawWholeGraph();
+    RunPending();
+    ASSERT_TRUE(ColumnHas(kOldCurveColumn, kZ));
+    w.switchClip();
+    Advance(2000);
+    EXPECT_FALSE(ColumnHas(kOldCurveColumn, kZ)) << "at " << ElapsedTimeOnScreen();
+  }
 }
 
 TEST_F(PanelTest, TheWholeCurveOfALongerClipIsBoundByTheTableNotTheTimeAxis) {
@@ -174,11 +218,24 @@ TEST_F(PanelTest, TheCompassShowsTheHeadingAndKeepsItForASectorOutOfRange) {
   EXPECT_TRUE(CompassShows(2));
 }
 
+void SetConfigText(std::uint8_t (&field)[30], const char* text) {
+  std::memset(field, 0, sizeof field);
+  for (int i = 0; text[i] != 0 && i < 15; ++i) field[2 * i] = static_cast<std::uint8_t>(text[i]);
+}
+
+// Whether the main window shows the caption line drawn on its skin.
+::testing::AssertionResult ShowsCaption(const platform::Bitmap& shot, const std::string& caption) {
+  platform::Bitmap expected = platform::LoadBitmapResource(131);
+  platform::raster::Text(expected, 30, 435, caption, {"Times New Roman", 20}, platform::Rgb(255, 255, 255));
+  for (int y = 430; y < 470; ++y)
+    for (int x = 20; x < 380; ++x)
+      if (shot.Pixel(x, y) != expected.Pixel(x, y))
+        return ::testing::AssertionFailure() << "differs at " << x << "," << y;
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(PanelTest, TheCaptionNamesTheDriverAndTheVehicle) {
-  auto setText = [](std::uint8_t (&field)[30], const char* text) {
-    std::memset(field, 0, sizeof field);
-    for (int i = 0; text[i] != 0 && i < 15; ++i) field[2 * i] = static_cast<std::uint8_t>(text[i]);
-  };
+  auto setText = SetConfigText;
   StartPlayer();
   const struct {
     const char* driver;
@@ -192,12 +249,25 @@ TEST_F(PanelTest, TheCaptionNamesTheDriverAndTheVehicle) {
     player->Invalidate(true);
     RunPending();
     // What the caption should look like: the skin with the text drawn on it.
-    platform::Bitmap expected = platform::LoadBitmapResource(131);
-    platform::raster::Text(expected, 30, 435, row.caption, {"Times New Roman", 20}, platform::Rgb(255, 255, 255));
-    platform::Bitmap shot = Screenshot(*player);
-    for (int y = 430; y < 470; ++y)
-      for (int x = 20; x < 380; ++x) ASSERT_EQ(shot.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+    EXPECT_TRUE(ShowsCaption(Screenshot(*player), row.caption));
   }
+}
+
+// A box at start (the map page cannot be written) lets the window paint before
+// the card's configuration is read: the caption must come once it is.
+TEST_F(PanelTest, TheCaptionShowsAfterAnErrorBoxAtStart) {
+  DeviceConfig record;
+  SetDeviceConfigDefaults(record);
+  SetConfigText(record.driverName, "KIM");
+  SetConfigText(record.vehicleNumber, "12A3456");
+  std::ofstream(card / "config.sys", std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof record);
+  std::ofstream(card / "not-a-folder") << "x";
+  Backend().SetUserRuntimeFolder((card / "not-a-folder" / "run").string());
+  // The box's own loop runs the window's pending paint.
+  Backend().SetMessageBoxHook([&](const auto&) { RunPending(); });
+  StartPlayer();
+  ASSERT_FALSE(MessageBoxTexts().empty()) << "the page was written after all";
+  EXPECT_TRUE(ShowsCaption(Screenshot(*player), "KIM [ 12A3456 ]"));
 }
 
 }  // namespace
