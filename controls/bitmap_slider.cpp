@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "controls/control_messages.h"
+#include "controls/focus_mark.h"
 #include "controls/temp_mem_dc.h"
 #include "platform/resources.h"
 
@@ -164,4 +165,5 @@ void CBitmapSlider::OnPaint(platform::DrawContext& dc) {
   int left = px - thumbWidth_ / 2;
   out.AndMask(left, 0, thumbWidth_, thumbHeight_, mask, 0, 0);
   out.OrCopy(left, 0, thumbWidth_, thumbHeight_, thumb, 0, 0);
+  if (focused_ && FocusMarksShown()) DrawFocusMark(out, {0, 0, width_, height_});
 }

@@ -1,5 +1,6 @@
 #include "controls/my_bitmap_button.h"
 
+#include "controls/focus_mark.h"
 #include "platform/resources.h"
 
 void CMyBitmapButton::LoadButtonBitmaps(int normalId, int hoverId, int pressedId) {
@@ -27,6 +28,7 @@ void CMyBitmapButton::DrawItem(platform::DrawContext& dc, const ItemState& state
   const platform::Bitmap& normal = Image(0).Empty() ? image : Image(0);
   platform::Rect area{0, 0, normal.Width(), normal.Height()};
   dc.TransparentCopy(area, image, {0, 0, area.width, area.height}, kTransparent);
+  if (state.focused && FocusMarksShown()) DrawFocusMark(dc, {1, 1, area.width - 2, area.height - 2});
 }
 
 void CMyBitmapButton::OnMouseMove(platform::Point p) {

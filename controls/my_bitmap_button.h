@@ -5,7 +5,8 @@
 
 // The push button of every window: one of three bitmaps (normal, hovered,
 // pressed) with magenta as the transparent colour, where the parent's surface
-// shows through. Key presses never reach it.
+// shows through. Key presses never reach it, but Tab and Shift+Tab move the
+// focus on from it; with the focus marks on, the focused button is framed.
 class CMyBitmapButton : public platform::Button {
  public:
   enum class Hover { None, Outside, Inside };
@@ -20,7 +21,9 @@ class CMyBitmapButton : public platform::Button {
   void OnMouseMove(platform::Point p) override;
   void OnMouseHover(platform::Point p) override;
   void OnMouseLeave() override;
-  bool PreTranslateKey(platform::Key) override { return true; }
+  bool PreTranslateKey(platform::Key key) override {
+    return key != platform::Key::Tab && key != platform::Key::BackTab;
+  }
 
  private:
   static constexpr int kHoverMs = 250;

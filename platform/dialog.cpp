@@ -84,6 +84,15 @@ void Dialog::FocusNextTabStop() {
   next->SetFocus();
 }
 
+void Dialog::FocusPreviousTabStop() {
+  std::vector<Window*> stops;
+  CollectTabStops(*this, stops);
+  if (stops.empty()) return;
+  auto focused = std::find(stops.begin(), stops.end(), FocusWindow());
+  Window* previous = focused == stops.end() || focused == stops.begin() ? stops.back() : *(focused - 1);
+  previous->SetFocus();
+}
+
 bool Dialog::HandleDialogKey(Key key) {
   switch (key) {
     case Key::Enter:
@@ -92,11 +101,18 @@ bool Dialog::HandleDialogKey(Key key) {
     case Key::Escape:
       OnCancel();
       return true;
-    case Key::Tab: {
+    case Key::Tab:
+    case Key::BackTab: {
       Dialog* outermost = this;
       for (Window* w = Parent(); w != nullptr; w = w->Parent())
         if (auto* dialog = dynamic_cast<Dialog*>(w)) outermost = dialog;
-      outermost->FocusNextTabStop();
+      // From now on the window shows where the keyboard's focus is.
+      outermost->TopLevel().ShowFocusMarks();
+      if (key == Key::Tab) {
+        outermost->FocusNextTabStop();
+      } else {
+        outermost->FocusPreviousTabStop();
+      }
       return true;
     }
     default:

@@ -6,7 +6,8 @@ namespace platform {
 
 // A window with dialog behaviour: an initialisation handler, modal runs, and
 // dialog-key processing (Enter is OK, Escape is Cancel; both end a modal run
-// unless the dialog's PreTranslateKey withholds them; Tab moves the focus on).
+// unless the dialog's PreTranslateKey withholds them; Tab moves the focus on,
+// Shift+Tab back). Moving the focus by the keyboard turns the focus marks on.
 class Dialog : public Window {
  public:
   // `size` is the dialog's size before its initialisation places it.
@@ -29,6 +30,8 @@ class Dialog : public Window {
   // they were made, a child dialog's own windows in its place. A dialog inside
   // another takes part in the outer dialog's order, which Tab follows.
   void FocusNextTabStop();
+  // The same, backwards: the tab stop before the focused window, wrapping round.
+  void FocusPreviousTabStop();
 
  protected:
   virtual bool OnInitDialog() { return true; }

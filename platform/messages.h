@@ -26,6 +26,7 @@ enum class Key {
   Enter,
   Escape,
   Tab,
+  BackTab,  // Shift+Tab
   Space,
   Left,
   Right,

@@ -297,6 +297,19 @@ void Window::SetFocus() {
 
 bool Window::HasFocus() const { return created_ && Reg().focus == handle_; }
 
+void Window::ShowFocusMarks() {
+  Window& top = TopLevel();
+  if (top.focusMarks_) return;
+  top.focusMarks_ = true;
+  if (Window* focus = FocusWindow(); focus != nullptr && &focus->TopLevel() == &top) focus->Invalidate(false);
+}
+
+bool Window::FocusMarksShown() const {
+  const Window* w = this;
+  while (w->parent_ != nullptr) w = w->parent_;
+  return w->focusMarks_;
+}
+
 Window* Window::FocusWindow() { return Lookup(Reg().focus); }
 
 void Window::TrackMouseHover(int hoverMs) {

@@ -101,6 +101,10 @@ class Window {
   // sibling that begins one); see NextDlgGroupItem.
   void SetGroupStart(bool groupStart) { groupStart_ = groupStart; }
   bool IsGroupStart() const { return groupStart_; }
+  // Whether controls draw a mark on the one with the focus: off until the user
+  // moves the focus by the keyboard in the window's top-level window.
+  void ShowFocusMarks();
+  bool FocusMarksShown() const;
   // Asks for one OnMouseHover once the pointer has rested `hoverMs` over the window.
   void TrackMouseHover(int hoverMs);
 
@@ -169,6 +173,7 @@ class Window {
   bool tabStop_ = false;
   bool groupStart_ = false;
   bool minimized_ = false;
+  bool focusMarks_ = false;  // of a top-level window
   std::string title_;
   Bitmap surface_;
   bool paintPending_ = false;

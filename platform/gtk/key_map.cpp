@@ -14,8 +14,9 @@ Key KeyFromKeyval(unsigned keyval) {
       return Key::Escape;
     case GDK_KEY_Tab:
     case GDK_KEY_KP_Tab:
-    case GDK_KEY_ISO_Left_Tab:  // Shift+Tab
       return Key::Tab;
+    case GDK_KEY_ISO_Left_Tab:  // Shift+Tab
+      return Key::BackTab;
     case GDK_KEY_space:
     case GDK_KEY_KP_Space:
       return Key::Space;

@@ -90,7 +90,7 @@ gboolean KeyPressed(GtkWidget* toplevel, GdkEventKey* event, gpointer data) {
   if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(toplevel))) {
     int mark = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(focus), kKeysRouted));
     if (mark == 0) return FALSE;
-    bool dialogKey = key == Key::Enter || key == Key::Escape || key == Key::Tab;
+    bool dialogKey = key == Key::Enter || key == Key::Escape || key == Key::Tab || key == Key::BackTab;
     if (mark == RouteMark(KeyRoute::DialogKeys) && !dialogKey) return FALSE;
   }
   WindowEvents::KeyDown(WindowOf(data), key);

@@ -7,7 +7,9 @@
 namespace platform::headless {
 
 namespace {
-bool IsDialogKey(Key key) { return key == Key::Enter || key == Key::Escape || key == Key::Tab; }
+bool IsDialogKey(Key key) {
+  return key == Key::Enter || key == Key::Escape || key == Key::Tab || key == Key::BackTab;
+}
 }  // namespace
 
 bool HeadlessBackend::TakesInput(Window& window) const {

@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "playback/screen_dlg.h"
 #include "clip_list/clip_list_dlg.h"
+#include "tests/support/focus_cycle.h"
 #include "tests/support/player_fixture.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +162,19 @@ TEST_F(StartUpTest, EnterAndEscapeCloseNothing) {
   });
   EXPECT_TRUE(stillRunning);
   EXPECT_EQ(result, platform::kIdCancel);
+}
+
+TEST_F(StartUpTest, TabAndShiftTabGoRoundEveryControlFromTheList) {
+  CZelvikPlayerDlg& window = StartPlayer();
+  Click(Backend().ListViews().front()->View(), Point{100, 4});
+  std::vector<platform::Window*> forward = FocusCycle(Backend(), platform::Key::Tab);
+  std::vector<platform::Window*> backward = FocusCycle(Backend(), platform::Key::BackTab);
+  EXPECT_TRUE(GoesRoundBothWays(forward, backward)) << forward.size() << " and " << backward.size() << " stops";
+  // Every button shown and the three sliders lie on the way.
+  for (platform::Window* w : std::vector<platform::Window*>{&window.closeButton, &window.playButton, &window.settingButton,
+                                                            &window.kmButton, &window.volumeSlider, &window.seekSlider})
+    EXPECT_NE(std::find(forward.begin(), forward.end(), w), forward.end()) << w->ControlId();
+  EXPECT_EQ(std::find(forward.begin(), forward.end(), &window.pauseButton), forward.end()) << "a hidden button";
 }
 
 TEST_F(StartUpTest, TheCloseButtonEndsTheProgram) {

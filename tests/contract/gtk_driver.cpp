@@ -67,7 +67,12 @@ class GtkDriver : public ContractDriver {
 
   void PressKey(platform::Window& topLevel, platform::Key key) override {
     real_display::FocusTopLevel(topLevel);
-    real_display::TypeKeySym(real_display::KeySymOf(key));
+    // Shift+Tab as a person types it: Tab with Shift held.
+    if (key == platform::Key::BackTab) {
+      real_display::TypeKeySym(XK_Tab, XK_Shift_L);
+    } else {
+      real_display::TypeKeySym(real_display::KeySymOf(key));
+    }
   }
 
   void Type(platform::Window& topLevel, const std::string& text) override {

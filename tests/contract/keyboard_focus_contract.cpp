@@ -1,6 +1,7 @@
 // Keyboard focus among a dialog's controls: a click gives a control the keys
 // and no other control sees them, the list moves its selection by the
-// navigation keys, and Tab moves the focus on from one tab stop to the next.
+// navigation keys, and Tab and Shift+Tab move the focus round the tab stops,
+// both ways, the focused control marked.
 
 #include <memory>
 #include <string>
@@ -104,10 +105,10 @@ TEST_F(KeyboardFocusContract, KeysOnAClickedButtonLeaveTheList) {
   Click(dialog.stop, {30, 20});
   ASSERT_TRUE(WaitFor([&] { return dialog.reports == std::vector<std::string>{"command 1002"}; }));
   EXPECT_TRUE(dialog.stop.HasFocus());
-  for (Key key : {Key::Down, Key::End, Key::Space, Key::Tab}) Press(key);
+  for (Key key : {Key::Down, Key::End, Key::Space, Key::Enter}) Press(key);
   D().RunFor(200);
   EXPECT_EQ(Selected(), kFirstSelected);
-  EXPECT_EQ(dialog.reports, std::vector<std::string>{"command 1002"}) << "a skinned button swallows every key";
+  EXPECT_EQ(dialog.reports, std::vector<std::string>{"command 1002"}) << "a skinned button swallows every key but Tab";
   EXPECT_TRUE(dialog.stop.HasFocus());
 }
 
@@ -135,24 +136,38 @@ TEST_F(KeyboardFocusContract, TheClickedListMovesItsSelectionByTheNavigationKeys
   EXPECT_EQ(dialog.volume.GetPos(), 30);
 }
 
-TEST_F(KeyboardFocusContract, TabMovesTheFocusToTheNextTabStopAndRoundToTheFirst) {
+TEST_F(KeyboardFocusContract, TabAndShiftTabGoRoundEveryTabStopBothWaysAndMarkTheFocus) {
+  const platform::Colour mark = platform::Rgb(255, 255, 255);
+  ASSERT_FALSE(Shows(dialog.stop, {1, 1}, mark));
+  // A click gives the focus but shows no mark.
+  Click(dialog.volume, {5, 7});
+  ASSERT_TRUE(WaitFor([&] { return dialog.volume.HasFocus(); }));
+  D().RunFor(100);
+  EXPECT_FALSE(Shows(dialog.volume, {0, 0}, mark));
   Click(dialog.list->Host(), {100, 4});
   ASSERT_TRUE(WaitFor([&] { return dialog.list->Host().HasFocus(); }));
+
+  struct Step {
+    Key key;
+    platform::Window* focus;
+  } steps[] = {{Key::Tab, &dialog.volume},         {Key::Tab, &dialog.stop},
+               {Key::Tab, &dialog.list->Host()},   {Key::BackTab, &dialog.stop},
+               {Key::BackTab, &dialog.volume},     {Key::BackTab, &dialog.list->Host()}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(RecordingWindow::KeyName(step.key) + " to control " + std::to_string(step.focus->ControlId()));
+    D().PressKey(dialog, step.key);
+    ASSERT_TRUE(WaitFor([&] { return step.focus->HasFocus(); }));
+    // The skinned controls show that they have the focus, and lose the mark with it.
+    if (step.focus == &dialog.stop) EXPECT_TRUE(WaitShows(dialog.stop, {1, 1}, mark));
+    if (step.focus == &dialog.volume) EXPECT_TRUE(WaitShows(dialog.volume, {0, 0}, mark));
+    if (step.focus != &dialog.stop) EXPECT_TRUE(WaitFor([&] { return !Shows(dialog.stop, {1, 1}, mark); }));
+  }
+  // The keys follow the focus.
   Press(Key::Tab);
   ASSERT_TRUE(WaitFor([&] { return dialog.volume.HasFocus(); }));
-  // The keys follow the focus.
   Press(Key::End);
   ASSERT_TRUE(WaitFor([&] { return dialog.volume.GetPos() == 100; }));
   EXPECT_EQ(Selected(), 0);
-  Press(Key::Tab);
-  ASSERT_TRUE(WaitFor([&] { return dialog.stop.HasFocus(); })) << "round to the first tab stop";
-  Press(Key::Tab);  // a skinned button keeps the focus: it swallows Tab too
-  D().RunFor(200);
-  EXPECT_TRUE(dialog.stop.HasFocus());
-  // Made to take the focus, the list takes the keys too.
-  dialog.list->Host().SetFocus();
-  Press(Key::Down);
-  EXPECT_TRUE(WaitFor([&] { return Selected() == 1; }));
   EXPECT_EQ(dialog.reports, std::vector<std::string>{"click 0"});
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "platform/resources.h"
 #include "platform/text_encoding.h"
 #include "tests/device/setting_fixture.h"
+#include "tests/support/focus_cycle.h"
 
 namespace fs = std::filesystem;
 
@@ -315,6 +317,20 @@ TEST_F(SettingDialogTest, EnterAndEscapeNeitherSaveNorClose) {
   Click(d.exitButton);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(FileBytes(), Bytes(Defaults())) << "Exit writes nothing";
+}
+
+TEST_F(SettingDialogTest, TabAndShiftTabGoRoundEveryControl) {
+  WriteConfig(Defaults());
+  CZelvikSettingDlg& d = Open();
+  Click(d.driverNameEdit->Host());
+  std::vector<platform::Window*> forward = FocusCycle(Backend(), platform::Key::Tab);
+  std::vector<platform::Window*> backward = FocusCycle(Backend(), platform::Key::BackTab);
+  EXPECT_TRUE(GoesRoundBothWays(forward, backward)) << forward.size() << " and " << backward.size() << " stops";
+  // Past the buttons too: Save, Exit and the edits are all on the way.
+  for (platform::Window* w : {static_cast<platform::Window*>(&d.saveButton), static_cast<platform::Window*>(&d.exitButton),
+                              &d.vehicleNumberEdit->Host()})
+    EXPECT_NE(std::find(forward.begin(), forward.end(), w), forward.end()) << w->ControlId();
+  EXPECT_TRUE(IsOpen());
 }
 
 TEST_F(SettingDialogTest, AFileThatCannotBeWrittenIsReportedAndTheEntriesStay) {

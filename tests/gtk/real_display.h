@@ -85,6 +85,7 @@ inline KeySym KeySymOf(platform::Key key) {
     case platform::Key::Enter: return XK_Return;
     case platform::Key::Escape: return XK_Escape;
     case platform::Key::Tab: return XK_Tab;
+    case platform::Key::BackTab: return XK_ISO_Left_Tab;
     case platform::Key::Space: return XK_space;
     case platform::Key::Left: return XK_Left;
     case platform::Key::Right: return XK_Right;

@@ -127,6 +127,7 @@ class RecordingWindow : public platform::Window {
       case Key::Enter: return "Enter";
       case Key::Escape: return "Escape";
       case Key::Tab: return "Tab";
+      case Key::BackTab: return "Shift+Tab";
       case Key::Space: return "Space";
       case Key::Left: return "Left";
       case Key::Right: return "Right";
