@@ -158,9 +158,14 @@ TEST_F(KeyboardFocusContract, TabAndShiftTabGoRoundEveryTabStopBothWaysAndMarkTh
     D().PressKey(dialog, step.key);
     ASSERT_TRUE(WaitFor([&] { return step.focus->HasFocus(); }));
     // The skinned controls show that they have the focus, and lose the mark with it.
-    if (step.focus == &dialog.stop) EXPECT_TRUE(WaitShows(dialog.stop, {1, 1}, mark));
-    if (step.focus == &dialog.volume) EXPECT_TRUE(WaitShows(dialog.volume, {0, 0}, mark));
-    if (step.focus != &dialog.stop) EXPECT_TRUE(WaitFor([&] { return !Shows(dialog.stop, {1, 1}, mark); }));
+    if (step.focus == &dialog.stop) {
+      EXPECT_TRUE(WaitShows(dialog.stop, {1, 1}, mark));
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return !Shows(dialog.stop, {1, 1}, mark); }));
+    }
+    if (step.focus == &dialog.volume) {
+      EXPECT_TRUE(WaitShows(dialog.volume, {0, 0}, mark));
+    }
   }
   // The keys follow the focus.
   Press(Key::Tab);

@@ -18,7 +18,7 @@ TEST_F(KeysTest, KeypadAndShiftedKeysArriveAsTheKeysTheyMean) {
     KeySym modifier;
     const char* key;
   } cases[] = {
-      {XK_KP_Enter, NoSymbol, "Enter"}, {XK_Tab, XK_Shift_L, "Tab"},  {XK_KP_Prior, NoSymbol, "PageUp"},
+      {XK_KP_Enter, NoSymbol, "Enter"}, {XK_Tab, XK_Shift_L, "Shift+Tab"},  {XK_KP_Prior, NoSymbol, "PageUp"},
       {XK_KP_Next, NoSymbol, "PageDown"}, {XK_KP_Left, NoSymbol, "Left"}, {XK_KP_Home, NoSymbol, "Home"},
       {XK_KP_End, NoSymbol, "End"},     {XK_a, NoSymbol, "Other"},     {XK_F5, NoSymbol, "Other"},
   };

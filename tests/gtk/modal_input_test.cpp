@@ -88,10 +88,13 @@ TEST_F(ModalRunTest, EventsGoOnInAModalRunBegunByAPostedMessageOrATimer) {
     auto run = [&] {
       if (result == 0 && !dialog.IsCreated()) result = dialog.DoModal(&owner);
     };
-    owner.onTimer = [&](int) {
+    // Timer 1 opens the dialog and is not entered again while it runs; timer 2 goes on.
+    int reentered = 0;
+    owner.onTimer = [&](int id) {
       if (dialog.IsCreated()) {
-        ++ownerTicksInRun;
-      } else if (fromTimer) {
+        if (id == 2) ++ownerTicksInRun;
+        if (id == 1) ++reentered;
+      } else if (fromTimer && id == 1) {
         run();
       }
     };
@@ -100,9 +103,13 @@ TEST_F(ModalRunTest, EventsGoOnInAModalRunBegunByAPostedMessageOrATimer) {
       return 0;
     };
     owner.SetTimer(1, 20);
+    owner.SetTimer(2, 20);
     if (!fromTimer) owner.PostMessage(kUserMessage);
     ASSERT_TRUE(real_display::RunUntil([&] { return result != 0; }, 6000));
     EXPECT_EQ(result, platform::kIdOk);
+    if (fromTimer) {
+      EXPECT_EQ(reentered, 0);
+    }
   }
 }
 
