@@ -94,7 +94,7 @@ std::optional<Manifest> ReadManifest(std::string_view text, std::string& error) 
   for (const JsonValue& entry : files->items) {
     const std::string* name = entry.kind == JsonValue::Kind::Object ? TextMember(entry, "name") : nullptr;
     const std::string* sha256 = entry.kind == JsonValue::Kind::Object ? TextMember(entry, "sha256") : nullptr;
-    if (name == nullptr || sha256 == nullptr || !IsPlainFileName(*name) || *name == kManifestName ||
+    if (name == nullptr || sha256 == nullptr || !IsPlainFileName(*name) || *name == kManifestName || *name == kSignatureName ||
         !IsSha256(*sha256) || !seen.insert(*name).second) {
       error = "an entry of its file list is not a file of the package with a SHA-256";
       return std::nullopt;

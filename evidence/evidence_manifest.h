@@ -10,6 +10,8 @@
 // player it was made, and every other file of it with its size and SHA-256.
 
 inline constexpr const char* kManifestName = "manifest.json";
+// The manifest's detached OpenPGP signature, when the package is signed.
+inline constexpr const char* kSignatureName = "manifest.json.sig";
 inline constexpr const char* kManifestFormat = "zelvik-player evidence package";
 inline constexpr int kManifestFormatVersion = 1;
 

@@ -1,22 +1,29 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "evidence/evidence_window.h"
+#include "platform/clip_excerpt.h"
 #include "platform/clip_pictures.h"
 
-// An evidence package of one moment of a clip, a folder to hand over as it is:
-// the clip and its data file copied unchanged, the frame of that moment as PNG
-// and BMP, the clip's track as GPX, the telemetry of the 10 seconds on either
-// side as CSV, a one-page PDF report, and manifest.json with the SHA-256 of
-// every file, the player's version and the time of making.
-
-inline constexpr int kEvidenceSecondsAround = 10;
+// An evidence package of a moment of a clip, a folder to hand over as it is:
+// every clip the window around the moment touches and their data files,
+// copied unchanged; excerpt.avi, the window's video cut from those clips and
+// joined without re-encoding; the frame of the moment as PNG and BMP; the
+// window's track as GPX and telemetry as CSV; a PDF report; and manifest.json
+// with the SHA-256 of every file, the player's version and the time of making;
+// with a signing key, manifest.json.sig, its detached OpenPGP signature.
 
 struct EvidenceRequest {
   std::string clipPath;
   double atSeconds = 0;
   std::string folder;  // made; an existing one must be empty
+  double beforeSeconds = kEvidenceDefaultBefore;
+  double afterSeconds = kEvidenceDefaultAfter;
+  // The OpenPGP key that signs manifest.json (manifest.json.sig); none: unsigned.
+  std::string signingKey;
 };
 
 struct EvidenceOutcome {
@@ -25,6 +32,12 @@ struct EvidenceOutcome {
   std::string manifestSha256;       // to write down apart from the package
 };
 
+// Hears the share of the work done (0 to 1) and what is being done now, on the
+// caller's thread, now and then; the excerpt takes most of the time.
+using EvidenceProgress = std::function<void(double share, const std::string& step)>;
+
 // Makes the package in a new folder beside `request.folder` and gives it its
-// name only when it is whole, so a failure leaves no half package behind.
-EvidenceOutcome MakeEvidencePackage(const EvidenceRequest& request, platform::ClipPictureReader& pictures);
+// name only when it is whole, so a failure leaves no half package behind. For
+// the GUI as for the command: it runs to its end on the caller's thread.
+EvidenceOutcome MakeEvidencePackage(const EvidenceRequest& request, platform::ClipPictureReader& pictures,
+                                    platform::ClipExcerptWriter& excerpts, const EvidenceProgress& progress = {});

@@ -54,10 +54,24 @@ std::string GText(const std::optional<GSensorLine>& g) {
   return axis("x", g->x) + "   " + axis("y", g->y) + "   " + axis("z", g->z);
 }
 
+// A labelled value, the value wrapped at spaces to the page's width.
 double Row(DocumentPage& page, double y, const std::string& label, const std::string& value) {
   page.Text(kMargin, y, label, Style(10, true));
-  page.Text(kMargin + 110, y, value, Style(10));
-  return y + 16;
+  const double room = kContentWidth - 110;
+  std::string line, rest = value;
+  while (!rest.empty()) {
+    std::size_t cut = rest.size();
+    while (page.TextWidth(rest.substr(0, cut), Style(10)) > room) {
+      const std::size_t space = rest.rfind(' ', cut - 1);
+      if (space == std::string::npos || space == 0) break;
+      cut = space;
+    }
+    page.Text(kMargin + 110, y, rest.substr(0, cut), Style(10));
+    rest.erase(0, cut);
+    while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    y += 14;
+  }
+  return y + 2;
 }
 
 // The scale of the G plot: its ends and grid lines at a round step.
@@ -109,7 +123,7 @@ void DrawGPlot(DocumentPage& page, const ReportFacts& facts, double top, double 
   auto yAt = [&](double g) { return top + std::clamp((scale.high - g) / (scale.high - scale.low), 0.0, 1.0) * height; };
   for (double g : scale.lines) {
     page.Polyline({{left, yAt(g)}, {left + width, yAt(g)}}, kRule, g == 0 ? 0.75 : 0.3);
-    page.Text(kMargin, yAt(g) - 5, NumberText(g), Style(7, false, kGrey));
+    page.Text(kMargin, yAt(g) - 5, NumberText(g) + " g", Style(7, false, kGrey));
   }
   page.Polyline({{xAt(facts.atSeconds), top}, {xAt(facts.atSeconds), top + height}}, kInk, 1);
   for (int axis = 0; axis < 3; ++axis) {
@@ -145,7 +159,23 @@ ReportRect ReportFramePlace(int frameWidth, int frameHeight) {
   return {kMargin + (kContentWidth - width) / 2, 96, width, height};
 }
 
-void DrawEvidenceReport(DocumentPage& page, const ReportFacts& facts) {
+namespace {
+
+void DrawFooter(DocumentPage& page, const ReportFacts& facts, int index) {
+  const double footer = kReportHeight - 52;
+  page.Polyline({{kMargin, footer - 6}, {kReportWidth - kMargin, footer - 6}}, kRule, 0.5);
+  page.Text(kMargin, footer, "Made " + facts.madeUtc + " by Zelvik Player " + facts.playerVersion + ".", Style(8, false, kGrey));
+  page.Text(kMargin, footer + 11, "SHA-256 of the clip: " + facts.clipSha256, Style(8, false, kGrey));
+  page.Text(kMargin, footer + 22, "manifest.json lists every file of this package with its SHA-256.", Style(8, false, kGrey));
+  const std::string number = "page " + std::to_string(index + 1) + " of " + std::to_string(kReportPages);
+  page.Text(kReportWidth - kMargin - page.TextWidth(number, Style(8)), footer, number, Style(8, false, kGrey));
+}
+
+std::string OrUnknown(const std::string& text, const char* where) {
+  return text.empty() ? std::string("not recorded (") + where + ")" : text;
+}
+
+void DrawMomentPage(DocumentPage& page, const ReportFacts& facts) {
   page.Text(kMargin, 36, "Evidence report", Style(18, true));
   page.Text(kMargin, 62, ValidUtf8(facts.clipName) + " at " + NumberText(facts.atSeconds, 3) + " s", Style(11));
 
@@ -160,18 +190,60 @@ void DrawEvidenceReport(DocumentPage& page, const ReportFacts& facts) {
   y = Row(page, y, "Speed", SpeedText(facts.gps));
   y = Row(page, y, "Heading", facts.gps && facts.gps->courseDegrees ? HeadingText(*facts.gps->courseDegrees) : "unknown");
   y = Row(page, y, "G-sensor", GText(facts.gsensor));
+  y = Row(page, y, "Camera",
+          facts.record.cameraModel.empty()
+              ? "not recorded (no DeviceInfo line in the data file)"
+              : facts.record.cameraModel + (facts.record.firmware.empty() ? "" : ", firmware " + facts.record.firmware));
+  y = Row(page, y, "Vehicle", OrUnknown(facts.record.vehicleNumber, "config.sys"));
+  y = Row(page, y, "Driver", OrUnknown(facts.record.driverName, "config.sys"));
+  if (!facts.excerptNote.empty()) y = Row(page, y, "Excerpt", facts.excerptNote);
 
-  y += 10;
-  page.Text(kMargin, y, "G-sensor from " + std::to_string(facts.firstSecond) + " s to " +
-                            std::to_string(facts.lastSecond + 1) + " s (the line marks the moment)",
-            Style(10, true));
-  const double plotTop = y + 18;
-  const double plotHeight = std::max(60.0, kReportHeight - 90 - plotTop);
-  DrawGPlot(page, facts, plotTop, plotHeight);
+  // Fields the examiner fills in by hand.
+  y += 14;
+  for (const char* field : {"Case number", "Examiner"}) {
+    page.Text(kMargin, y, field, Style(10, true));
+    page.StrokeRect(kMargin + 110, y - 3, 260, 18, kGrey, 0.5);
+    y += 26;
+  }
+}
 
-  const double footer = kReportHeight - 52;
-  page.Polyline({{kMargin, footer - 6}, {kReportWidth - kMargin, footer - 6}}, kRule, 0.5);
-  page.Text(kMargin, footer, "Made " + facts.madeUtc + " by Zelvik Player " + facts.playerVersion + ".", Style(8, false, kGrey));
-  page.Text(kMargin, footer + 11, "SHA-256 of the clip: " + facts.clipSha256, Style(8, false, kGrey));
-  page.Text(kMargin, footer + 22, "manifest.json lists every file of this package with its SHA-256.", Style(8, false, kGrey));
+void DrawWindowPage(DocumentPage& page, const ReportFacts& facts) {
+  const std::string window =
+      "from " + std::to_string(facts.firstSecond) + " s to " + std::to_string(facts.lastSecond + 1) + " s of " +
+      ValidUtf8(facts.clipName) + " (the line marks the moment)";
+  page.Text(kMargin, 36, "The window", Style(18, true));
+  page.Text(kMargin, 70, "G-sensor in g, " + window, Style(10, true));
+  DrawGPlot(page, facts, 88, 190);
+  page.Text(kMargin, 300, "Speed in km/h, " + window, Style(10, true));
+  DrawSpeedPlot(page, facts.speeds, facts.firstSecond, facts.lastSecond, facts.atSeconds, kMargin + 30, 318,
+                kContentWidth - 30, 150);
+  page.Text(kMargin, 490, "Route of the window (the square marks the moment)", Style(10, true));
+  DrawRoute(page, facts.route, facts.momentPosition, kMargin, 508, kContentWidth, 270);
+}
+
+void DrawFilesPage(DocumentPage& page, const ReportFacts& facts) {
+  page.Text(kMargin, 36, "The files of the package", Style(18, true));
+  page.Text(kMargin, 64, "Each file as it was made or copied, with its SHA-256 (manifest.json holds the same).",
+            Style(10));
+  double y = 92;
+  for (const auto& [name, sha256] : facts.fileSums) {
+    if (y > kReportHeight - 90) {
+      page.Text(kMargin, y, "… and more: see manifest.json", Style(9));
+      break;
+    }
+    page.Text(kMargin, y, ValidUtf8(name), Style(9, true));
+    page.Text(kMargin + 12, y + 12, sha256, DocumentPage::TextStyle{"Liberation Mono", 8, kInk, false});
+    y += 30;
+  }
+}
+
+}  // namespace
+
+void DrawEvidenceReport(DocumentPage& page, const ReportFacts& facts, int index) {
+  switch (index) {
+    case 0: DrawMomentPage(page, facts); break;
+    case 1: DrawWindowPage(page, facts); break;
+    default: DrawFilesPage(page, facts); break;
+  }
+  DrawFooter(page, facts, index);
 }

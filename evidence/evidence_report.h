@@ -4,16 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "evidence/record_facts.h"
+#include "evidence/report_plots.h"
 #include "platform/raster/bitmap.h"
 #include "platform/raster/pdf_document.h"
 #include "trips/telemetry.h"
 
-// The one-page report of an evidence package (A4, in points): the frame, what
-// the telemetry says at its moment, a plot of the G-sensor around it, and how
-// the package was made.
+// The report of an evidence package (A4, in points), three pages: the frame and
+// what the record says at its moment, with empty fields for the case number
+// and the examiner; the G-sensor, the speed and the route over the window; and
+// the SHA-256 of every file. Each page says how the package was made and its
+// number ("page 1 of 3").
 
 inline constexpr double kReportWidth = 595.0;   // A4
 inline constexpr double kReportHeight = 842.0;
+inline constexpr int kReportPages = 3;
 
 struct ReportFacts {
   std::string clipName;
@@ -26,6 +31,12 @@ struct ReportFacts {
   std::vector<GSensorLine> gsensorSlice;  // the lines of the plotted seconds
   int firstSecond = 0;        // the plotted seconds, both included
   int lastSecond = 0;
+  std::string excerptNote;    // what excerpt.avi holds
+  RecordFacts record;         // camera, vehicle and driver
+  std::vector<SpeedPoint> speeds;  // over the plotted seconds
+  std::vector<GeoPosition> route;  // the window's fixes in time order
+  std::optional<GeoPosition> momentPosition;
+  std::vector<std::pair<std::string, std::string>> fileSums;  // name and SHA-256 of every other file
   std::string clipSha256;
   std::string madeUtc;        // when the package was made
   std::string playerVersion;
@@ -38,7 +49,8 @@ struct ReportRect {
 };
 ReportRect ReportFramePlace(int frameWidth, int frameHeight);
 
-void DrawEvidenceReport(platform::raster::DocumentPage& page, const ReportFacts& facts);
+// Page `index` (0 to kReportPages - 1) of the report.
+void DrawEvidenceReport(platform::raster::DocumentPage& page, const ReportFacts& facts, int index);
 
 // "90° E": a course with its nearest of the eight compass points.
 std::string HeadingText(double courseDegrees);

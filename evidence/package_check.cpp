@@ -48,6 +48,7 @@ bool IsSha256Text(const std::string& text) {
 
 bool PackageCheck::Intact() const {
   return error.empty() && seal != Seal::NotAsExpected &&
+         (!signature || signature->verdict == platform::SignatureCheck::Verdict::Good) &&
          std::all_of(files.begin(), files.end(), [](const PackageFileCheck& file) {
            return file.finding == PackageFileCheck::Finding::Unchanged;
          });
@@ -78,10 +79,20 @@ PackageCheck CheckEvidencePackage(const std::string& folder, const std::string& 
   for (const ManifestFile& file : manifest->files) check.files.push_back(CheckFile(folder, file));
 
   std::error_code ec;
+  if (fs::exists(fs::symlink_status(fs::path(folder) / kSignatureName, ec))) {
+    // A few kilobytes; a signature file of more is no signature.
+    std::optional<std::string> signature;
+    if (const platform::UniqueFile file = platform::OpenRegularFileInFolder(folder, kSignatureName, problem))
+      signature = platform::ReadWholeOpenFile(file.get(), 1u << 16, problem);
+    if (signature)
+      check.signature = platform::CheckDetachedSignature(*text, *signature);
+    else
+      check.files.push_back({kSignatureName, PackageFileCheck::Finding::NotAFile, problem});
+  }
   std::vector<std::string> unlisted;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const bool listed = name == kManifestName || std::any_of(manifest->files.begin(), manifest->files.end(),
+    const bool listed = name == kManifestName || name == kSignatureName || std::any_of(manifest->files.begin(), manifest->files.end(),
                                                              [&](const ManifestFile& file) { return file.name == name; });
     if (!listed) unlisted.push_back(name);
   }

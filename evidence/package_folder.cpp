@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <optional>
 
 #include "platform/checksum.h"
@@ -14,7 +17,10 @@ StagingFolder::StagingFolder(const fs::path& target) {
   hidden.insert(0, 1, '.');
   hidden += ".part-XXXXXX";
   std::string pattern = (target.parent_path() / hidden).string();
-  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  if (::mkdtemp(pattern.data()) != nullptr)
+    path_ = pattern;
+  else
+    error_ = std::strerror(errno);
 }
 
 StagingFolder::~StagingFolder() {
@@ -55,4 +61,10 @@ bool PackageBuilder::List(const std::string& name, const std::string& role, cons
 bool PackageBuilder::Fail(std::string error) {
   error_ = std::move(error);
   return false;
+}
+
+std::string PackageBuilder::Sha256Of(const std::string& name) const {
+  for (const ManifestFile& file : files_)
+    if (file.name == name) return file.sha256;
+  return {};
 }

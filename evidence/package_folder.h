@@ -19,10 +19,13 @@ class StagingFolder {
   StagingFolder& operator=(const StagingFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
+  // Why no folder could be made.
+  const std::string& Error() const { return error_; }
   void Keep() { kept_ = true; }
 
  private:
   std::filesystem::path path_;
+  std::string error_;
   bool kept_ = false;
 };
 
@@ -32,10 +35,14 @@ class PackageBuilder {
 
   // Writes a made file and lists it; false with Error() set when it cannot.
   bool Write(const std::string& name, const std::string& role, const std::string& bytes);
+  // Lists a file made in the folder by other means.
+  bool Add(const std::string& name, const std::string& role) { return List(name, role, {}); }
   // Copies a file of the card unchanged and lists it; the copy must hash as the original.
   bool Copy(const std::string& source, const std::string& role);
 
   const std::vector<ManifestFile>& Files() const { return files_; }
+  // The SHA-256 of a listed file; empty for one not listed.
+  std::string Sha256Of(const std::string& name) const;
   const std::string& Error() const { return error_; }
 
  private:

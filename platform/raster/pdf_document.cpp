@@ -115,6 +115,11 @@ class CairoPage final : public DocumentPage {
 
 std::string OnePagePdf(double width, double height, const DocumentInfo& info,
                        const std::function<void(DocumentPage&)>& draw, std::string& error) {
+  return PagesPdf(width, height, 1, info, [&](DocumentPage& page, int) { draw(page); }, error);
+}
+
+std::string PagesPdf(double width, double height, int pages, const DocumentInfo& info,
+                     const std::function<void(DocumentPage&, int)>& draw, std::string& error) {
   std::string pdf;
   auto write = [](void* closure, const unsigned char* bytes, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
@@ -124,9 +129,13 @@ std::string OnePagePdf(double width, double height, const DocumentInfo& info,
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, ValidText(info.title).c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, ValidText(info.creator).c_str());
   cairo_t* cr = cairo_create(surface);
-  CairoPage page(cr);
-  draw(page);
-  cairo_show_page(cr);
+  for (int n = 0; n < pages; ++n) {
+    CairoPage page(cr);
+    cairo_save(cr);
+    draw(page, n);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+  }
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);

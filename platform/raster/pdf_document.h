@@ -40,6 +40,12 @@ struct DocumentInfo {
   std::string creator;
 };
 
+// A PDF file's bytes of `pages` pages of `width` x `height` points, page n
+// (from 0) drawn by `draw(page, n)`; empty, with the reason in `error`, when
+// Cairo cannot make it.
+std::string PagesPdf(double width, double height, int pages, const DocumentInfo& info,
+                     const std::function<void(DocumentPage&, int)>& draw, std::string& error);
+
 // A PDF file's bytes of one page of `width` x `height` points, drawn by `draw`;
 // empty, with the reason in `error`, when Cairo cannot make it.
 std::string OnePagePdf(double width, double height, const DocumentInfo& info,

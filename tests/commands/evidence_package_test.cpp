@@ -67,13 +67,17 @@ class EvidencePackageTest : public CardTest {
 };
 
 TEST_F(EvidencePackageTest, HoldsTheClipAndItsDataUnchangedAndWhatWasMade) {
-  const std::vector<std::string> expected = {Clip().clipName, Clip().dataName, "frame.bmp", "frame.png",
-                                             "manifest.json", "report.pdf", "telemetry.csv", "track.gpx"};
+  // The window, 30 s either side, runs on into the next clip.
+  const card::PlannedClip& next = Clips()[1];
+  const std::vector<std::string> expected = {Clip().clipName, Clip().dataName, next.clipName, next.dataName,
+                                             "excerpt.avi", "frame.bmp", "frame.png", "manifest.json",
+                                             "report.pdf", "telemetry.csv", "track.gpx"};
   std::vector<std::string> sorted = expected;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(PackageFiles(), sorted);
   EXPECT_TRUE(ReadAll(Package() / Clip().clipName) == ReadAll(ClipPath(Clip())));
   EXPECT_EQ(ReadAll(Package() / Clip().dataName), ReadAll(DataPath(Clip())));
+  EXPECT_TRUE(ReadAll(Package() / next.clipName) == ReadAll(ClipPath(next)));
 }
 
 TEST_F(EvidencePackageTest, TheFrameIsThePictureOfThatSecond) {
@@ -107,16 +111,19 @@ TEST_F(EvidencePackageTest, TheManifestHasTheSumOfEveryFileAndTheCommandThatOfTh
   EXPECT_NE(made_->out.find(sum.out.substr(0, 64)), std::string::npos) << made_->out;
 }
 
-TEST_F(EvidencePackageTest, TheTelemetryCoversTenSecondsOnEitherSide) {
+TEST_F(EvidencePackageTest, TheTelemetryCoversThirtySecondsOnEitherSideAsFarAsTheJourneyGoes) {
   const ProgramRun seconds = RunProgram(
       {"python3", "-c",
        "import csv,sys\n"
-       "s = [float(r['second']) for r in csv.DictReader(open(sys.argv[1], newline=''))]\n"
-       "print(min(s), max(s), len(s))",
+       "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+       "for clip in dict.fromkeys(r['clip'] for r in rows):\n"
+       "  s = [float(r['second']) for r in rows if r['clip'] == clip]\n"
+       "  print(clip[:3], min(s), max(s), len(s))",
        (Package() / "telemetry.csv").string()});
   ASSERT_EQ(seconds.status, 0) << seconds.err;
-  // Seconds 2 to 22, each with a GPS line and two G-sensor lines.
-  EXPECT_EQ(seconds.out, "2.0 22.5 63\n");
+  // The journey starts with the clip; the window runs on to 18.5 s into the
+  // next one, each second with a GPS line and two G-sensor lines.
+  EXPECT_EQ(seconds.out, "NOR 0.0 23.5 72\nEVT 0.0 18.5 57\n");
 }
 
 TEST_F(EvidencePackageTest, TheReportOpensInPdftoppmAndShowsTheFrame) {
@@ -131,6 +138,31 @@ TEST_F(EvidencePackageTest, TheReportOpensInPdftoppmAndShowsTheFrame) {
       Crop(page, static_cast<int>(place.x * scale) + 1, static_cast<int>(place.y * scale) + 1,
            static_cast<int>(place.width * scale) - 2, static_cast<int>(place.height * scale) - 2);
   EXPECT_EQ(SecondShownBy(frame), kSecond);
+}
+
+TEST_F(EvidencePackageTest, TheReportHoldsWhatTheRecordHoldsOnNumberedPages) {
+  const ProgramRun text = RunProgram({"pdftotext", "-layout", (Package() / "report.pdf").string(), "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::vector<std::string> expected = {"page 1 of 3", "page 2 of 3", "page 3 of 3",
+                                       "ZELVIK-DC1, firmware FW 1.02",  // the data file's DeviceInfo line
+                                       "3817", "HONG_GILDONG",          // the card's config.sys
+                                       "Case number", "Examiner", "km/h", "1 g", "map not available"};
+  std::string error;
+  const std::optional<Manifest> manifest = ReadManifest(ReadAll(Package() / "manifest.json"), error);
+  ASSERT_TRUE(manifest) << error;
+  for (const ManifestFile& file : manifest->files)
+    if (file.name != "report.pdf") expected.push_back(file.sha256);
+  for (const std::string& said : expected) EXPECT_NE(text.out.find(said), std::string::npos) << said << "\n" << text.out;
+  // Three pages, each of them readable by pdftoppm.
+  const ProgramRun pages = RunProgram({"pdfinfo", (Package() / "report.pdf").string()});
+  int count = 0;
+  const std::size_t at = pages.out.find("Pages:");
+  ASSERT_NE(at, std::string::npos) << pages.out;
+  EXPECT_EQ(std::sscanf(pages.out.c_str() + at, "Pages: %d", &count), 1);
+  EXPECT_EQ(count, 3);
+  const platform::Bitmap last = PictureFromCommand("pdftoppm -r 36 -f 3 -singlefile '" +
+                                                   (Package() / "report.pdf").string() + "' 2>/dev/null");
+  EXPECT_NEAR(last.Width(), 595 / 2, 1);
 }
 
 TEST_F(EvidencePackageTest, VerifyNamesTheFileOfAnyChangedByte) {
@@ -186,6 +218,7 @@ TEST_F(EvidencePackageTest, VerifyReadsOnlyThePackagesOwnFilesAndChecksTheSealIt
   ASSERT_EQ(seal.size(), 64u) << made_->out;
   std::string upperSeal = seal;
   for (char& c : upperSeal) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string all = "All " + std::to_string(PackageFiles().size() - 1) + " files match";
   const fs::path outside = Root() / "outside.png";
   WriteAll(outside, ReadAll(Package() / "frame.png"));
 
@@ -197,9 +230,9 @@ TEST_F(EvidencePackageTest, VerifyReadsOnlyThePackagesOwnFilesAndChecksTheSealIt
     std::vector<std::string> said;  // each in what verify prints
   } cases[] = {
       {"untouched", [](const fs::path&) {}, {}, 0,
-       {"SHA-256 of manifest.json: " + seal, "All 7 files match", "agrees with itself"}},
+       {"SHA-256 of manifest.json: " + seal, all, "agrees with itself"}},
       {"untouched, the seal given in capitals", [](const fs::path&) {}, {"--expect", upperSeal}, 0,
-       {"It is the SHA-256 expected.", "All 7 files match"}},
+       {"It is the SHA-256 expected.", all}},
       {"a byte changed and the manifest sealed again",
        [](const fs::path& copy) {
          std::string bytes = ReadAll(copy / "frame.png");
@@ -207,7 +240,7 @@ TEST_F(EvidencePackageTest, VerifyReadsOnlyThePackagesOwnFilesAndChecksTheSealIt
          WriteAll(copy / "frame.png", bytes);
          ResealWithSumOf(copy, "frame.png", copy / "frame.png");
        },
-       {}, 0, {"All 7 files match", "agrees with itself"}},
+       {}, 0, {all, "agrees with itself"}},
       {"the same, checked against the seal printed at creation",
        [](const fs::path& copy) {
          std::string bytes = ReadAll(copy / "frame.png");
