@@ -58,23 +58,29 @@ TEST(EvidenceReport, TheGPlotKeepsAFewGridLinesAndItsCurvesInsideItsFrame) {
       facts.gsensorSlice.push_back(GSensorLine{half, 1, "083000", "0", v, -v, 1.0, {}});
     }
     RecordedPage page;
-    DrawEvidenceReport(page, facts);
+    DrawEvidenceReport(page, facts, 1);  // the window's page
 
     ASSERT_FALSE(page.frames.empty());
-    const RecordedPage::Rect plot = page.frames.back();  // the plot's frame is drawn last
-    // The grid lines: all lines but the moment's mark, the three curves and the footer's rule.
-    EXPECT_LE(page.lines.size(), 5u + 11u);
-    EXPECT_GE(page.lines.size(), 5u + 3u);
+    auto inside = [](const RecordedPage::Rect& frame, const DocumentPage::Point& point) {
+      return point.x >= frame.x && point.x <= frame.x + frame.width && point.y >= frame.y &&
+             point.y <= frame.y + frame.height;
+    };
+    std::size_t plotLines = 0;
     for (const std::vector<DocumentPage::Point>& line : page.lines) {
-      if (line.size() == 2 && line[0].y == line[1].y && line[0].y > plot.y + plot.height) continue;  // the footer
-      for (const DocumentPage::Point& point : line) {
-        ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
-        EXPECT_GE(point.x, plot.x);
-        EXPECT_LE(point.x, plot.x + plot.width);
-        EXPECT_GE(point.y, plot.y);
-        EXPECT_LE(point.y, plot.y + plot.height);
-      }
+      if (line.empty()) continue;
+      for (const DocumentPage::Point& point : line) ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+      if (line.size() == 2 && line[0].y == line[1].y && line[0].y > kReportHeight - 80) continue;  // the footer
+      // Each line lies wholly inside the frame of the plot it starts in.
+      const RecordedPage::Rect* frame = nullptr;
+      for (const RecordedPage::Rect& candidate : page.frames)
+        if (inside(candidate, line.front())) frame = &candidate;
+      ASSERT_NE(frame, nullptr);
+      for (const DocumentPage::Point& point : line) EXPECT_TRUE(inside(*frame, point));
+      if (frame == &page.frames.front()) ++plotLines;
     }
+    // The G plot's grid lines beside the moment's mark and the three curves.
+    EXPECT_LE(plotLines, 4u + 11u);
+    EXPECT_GE(plotLines, 4u + 3u);
     for (const std::string& text : page.texts) EXPECT_LE(text.size(), 120u) << text;
   }
 }
