@@ -9,6 +9,7 @@ function zelvikInstallMapApi(settings) {
   'use strict';
 
   var defaultZoom = 14;
+  var edgeShare = 0.2;
   var liveMaps = [];
 
   var style = document.createElement('style');
@@ -49,13 +50,23 @@ function zelvikInstallMapApi(settings) {
     this.layer_ = null;
   }
   GMarker.prototype.getLatLng = function () { return this.point_; };
-  GMarker.prototype.addTo_ = function (leafletMap) {
+  // A marker put on the map right after another was taken off it (moveMap
+  // does so every call) moves that one's pin: nothing is built, and only the
+  // pin's old and new places are drawn again.
+  GMarker.prototype.addTo_ = function (leafletMap, owner) {
     if (this.layer_ || !isPlace(this.point_)) return;
-    this.layer_ = L.marker([this.point_.lat_, this.point_.lng_],
-                           { icon: pinIcon, interactive: false, keyboard: false }).addTo(leafletMap);
+    var place = L.latLng(this.point_.lat_, this.point_.lng_);
+    var spare = owner ? owner.takePin_() : null;
+    if (spare) {
+      if (!spare.getLatLng().equals(place)) spare.setLatLng(place);
+      this.layer_ = spare;
+      return;
+    }
+    this.layer_ = L.marker(place, { icon: pinIcon, interactive: false, keyboard: false }).addTo(leafletMap);
   };
-  GMarker.prototype.remove_ = function () {
-    if (this.layer_) this.layer_.remove();
+  GMarker.prototype.remove_ = function (owner) {
+    if (this.layer_ && owner) owner.keepPin_(this.layer_);
+    else if (this.layer_) this.layer_.remove();
     this.layer_ = null;
   };
 
@@ -70,6 +81,7 @@ function zelvikInstallMapApi(settings) {
 
   function GMap2(container) {
     this.centred_ = false;
+    this.sparePin_ = null;
     this.map_ = L.map(container, {
       zoomControl: false,
       attributionControl: false,
@@ -84,9 +96,13 @@ function zelvikInstallMapApi(settings) {
     if (control && control.addTo_) control.addTo_(this.map_);
   };
   GMap2.prototype.setMapType = function () {};
-  // Without a zoom the map keeps the one it shows. The map jumps, as the old one did.
+  // Without a zoom the map keeps the one it shows, and the view it shows while
+  // the point lies well inside it: the pin moves and the map stays, so a map
+  // that follows a car is drawn again only when the car nears its edge. The
+  // map jumps, as the old one did.
   GMap2.prototype.setCenter = function (point, zoom) {
     if (!isPlace(point)) return;
+    if (zoom === undefined && this.centred_ && this.keepsInView_(point)) return;
     var level = zoom === undefined ? (this.centred_ ? this.map_.getZoom() : defaultZoom) : Number(zoom);
     if (!isFinite(level)) return;
     this.map_.setView([point.lat_, point.lng_], level, { animate: false });
@@ -97,11 +113,38 @@ function zelvikInstallMapApi(settings) {
     return new GLatLng(centre.lat, centre.lng);
   };
   GMap2.prototype.getZoom = function () { return this.map_.getZoom(); };
+  // The point is inside the view, at least a fifth of its width and height
+  // away from each edge.
+  GMap2.prototype.keepsInView_ = function (point) {
+    var size = this.map_.getSize();
+    var at = this.map_.latLngToContainerPoint([point.lat_, point.lng_]);
+    return at.x >= size.x * edgeShare && at.x <= size.x * (1 - edgeShare) &&
+           at.y >= size.y * edgeShare && at.y <= size.y * (1 - edgeShare);
+  };
   GMap2.prototype.addOverlay = function (overlay) {
-    if (overlay && overlay.addTo_) overlay.addTo_(this.map_);
+    if (overlay && overlay.addTo_) overlay.addTo_(this.map_, this);
   };
   GMap2.prototype.removeOverlay = function (overlay) {
-    if (overlay && overlay.remove_) overlay.remove_();
+    if (overlay && overlay.remove_) overlay.remove_(this);
+  };
+  // A pin taken off the map stays until the running script ends, for a marker
+  // put on in the same run to take; then it goes.
+  GMap2.prototype.keepPin_ = function (layer) {
+    this.dropPin_();
+    this.sparePin_ = layer;
+    var self = this;
+    Promise.resolve().then(function () {
+      if (self.sparePin_ === layer) self.dropPin_();
+    });
+  };
+  GMap2.prototype.takePin_ = function () {
+    var pin = this.sparePin_;
+    this.sparePin_ = null;
+    return pin && this.map_.hasLayer(pin) ? pin : null;
+  };
+  GMap2.prototype.dropPin_ = function () {
+    if (this.sparePin_) this.sparePin_.remove();
+    this.sparePin_ = null;
   };
 
   window.GBrowserIsCompatible = function () { return pinIcon !== null; };

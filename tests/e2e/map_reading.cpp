@@ -20,11 +20,10 @@ platform::Bitmap Decode(const std::string& png) {
   return tile.Width() == 256 && tile.Height() == 256 ? tile : platform::Bitmap();
 }
 
-bool Excluded(int x, int y) {
-  const int cx = kCanvasWidth / 2, cy = kCanvasHeight / 2;
+bool Excluded(int x, int y, int pinX, int pinY) {
   const bool zoomControl = x < 60 && y < 90;
   const bool attribution = x > 120 && y > kCanvasHeight - 24;
-  const bool pin = std::abs(x - cx) < 24 && y > cy - 48 && y < cy + 6;
+  const bool pin = std::abs(x - pinX) < 24 && y > pinY - 48 && y < pinY + 6;
   return zoomControl || attribution || pin;
 }
 
@@ -56,12 +55,12 @@ platform::Bitmap ExpectedCanvas(const std::string& tileFile, double latitude, do
   return canvas;
 }
 
-double Agreement(const platform::Bitmap& shown, const platform::Bitmap& expected) {
+double Agreement(const platform::Bitmap& shown, const platform::Bitmap& expected, int pinX, int pinY) {
   if (expected.Empty()) return 0;
   int checked = 0, agreeing = 0;
   for (int y = 1; y < kCanvasHeight; y += 3) {
     for (int x = 1; x < kCanvasWidth; x += 3) {
-      if (Excluded(x, y)) continue;
+      if (Excluded(x, y, pinX, pinY)) continue;
       ++checked;
       const platform::Colour a = shown.Pixel(x, y), b = expected.Pixel(x, y);
       agreeing += std::abs(platform::RedOf(a) - platform::RedOf(b)) <= 4 &&
@@ -72,8 +71,9 @@ double Agreement(const platform::Bitmap& shown, const platform::Bitmap& expected
   return checked > 0 ? static_cast<double>(agreeing) / checked : 0;
 }
 
-bool PinAtCentre(const platform::Bitmap& shown) {
-  const platform::Colour c = shown.Pixel(kCanvasWidth / 2, kCanvasHeight / 2 - 12);
+bool PinAt(const platform::Bitmap& shown, int x, int y) {
+  if (x < 0 || x >= kCanvasWidth || y < 12 || y >= kCanvasHeight + 12) return false;
+  const platform::Colour c = shown.Pixel(x, y - 12);
   return platform::RedOf(c) > 200 && platform::GreenOf(c) < 90 && platform::BlueOf(c) < 90;
 }
 

@@ -23,10 +23,13 @@ platform::Bitmap ExpectedCanvas(const std::string& tileFile, double latitude, do
                                 int dy = 0);
 
 // The share of sample points of the canvas, away from the zoom control, the
-// attribution and the pin at the centre, where `shown` equals `expected`.
-double Agreement(const platform::Bitmap& shown, const platform::Bitmap& expected);
+// attribution and the pin whose tip is at (pinX, pinY) (the canvas centre
+// unless given), where `shown` equals `expected`.
+double Agreement(const platform::Bitmap& shown, const platform::Bitmap& expected, int pinX = kCanvasWidth / 2,
+                 int pinY = kCanvasHeight / 2);
 
-// The pin's red body just above the canvas centre.
-bool PinAtCentre(const platform::Bitmap& shown);
+// The pin's red body just above (x, y), where its tip marks the place.
+bool PinAt(const platform::Bitmap& shown, int x, int y);
+inline bool PinAtCentre(const platform::Bitmap& shown) { return PinAt(shown, kCanvasWidth / 2, kCanvasHeight / 2); }
 
 }  // namespace map_reading

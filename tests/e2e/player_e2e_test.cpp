@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <tuple>
 #include <thread>
 
 #include "platform/resources.h"
@@ -17,6 +20,7 @@
 #include "recordings/recording_data.h"
 #include "tests/e2e/map_reading.h"
 #include "tests/e2e/player_session.h"
+#include "tests/support/web_mercator.h"
 
 using namespace std::chrono_literals;
 
@@ -110,20 +114,49 @@ class PlayerWithMapEndToEnd : public PlayerEndToEnd {
                                      session.At({0, 0}).y + map_reading::kCanvasY, map_reading::kCanvasWidth,
                                      map_reading::kCanvasHeight});
   }
-  // How well the canvas shows the map of second `s` (or the one before), a pixel either way.
-  double BestAgreement(const platform::Bitmap& canvas, int second) {
-    double best = 0;
-    for (int s = std::max(second - 1, 0); s <= second; ++s) {
-      const GpsSample& gps = RecordingTrack.gps[s];
-      if (gps.fixStatus != u'A') continue;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-          best = std::max(best, map_reading::Agreement(canvas, map_reading::ExpectedCanvas(
-                                                                   TileFile(), Degrees(gps.latitudeText),
-                                                                   Degrees(gps.longitudeText), dx, dy)));
+  // The view centred on a second with a fix (the map is centred on the place
+  // of the page's second, and again wherever the car neared the view's edge)
+  // that the canvas shows best, a pixel either way, with the pin on it at the
+  // place of `second` or of the one before.
+  struct Match {
+    double agreement = 0;
+    int centre = -1, pin = -1, dx = 0, dy = 0, pinX = 0, pinY = 0;
+  };
+  static web_mercator::GlobalPixel Place(int s) {
+    const GpsSample& gps = RecordingTrack.gps[s];
+    return web_mercator::Project(Degrees(gps.latitudeText), Degrees(gps.longitudeText), map_reading::kZoom);
+  }
+  const platform::Bitmap& View(int centre, int dx, int dy) {
+    auto [it, made] = views_.try_emplace({centre, dx, dy});
+    const GpsSample& gps = RecordingTrack.gps[centre];
+    if (made)
+      it->second =
+          map_reading::ExpectedCanvas(TileFile(), Degrees(gps.latitudeText), Degrees(gps.longitudeText), dx, dy);
+    return it->second;
+  }
+  Match BestMatch(const platform::Bitmap& canvas, int second) {
+    Match best;
+    for (int centre = 0; centre <= second; ++centre) {
+      if (RecordingTrack.gps[centre].fixStatus != u'A') continue;
+      const web_mercator::GlobalPixel origin =
+          web_mercator::ViewOrigin(Place(centre), map_reading::kCanvasWidth, map_reading::kCanvasHeight);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          for (int s = std::max(second - 1, 0); s <= second; ++s) {
+            if (RecordingTrack.gps[s].fixStatus != u'A') continue;
+            const int pinX = static_cast<int>(std::lround(Place(s).x - origin.x)) - dx;
+            const int pinY = static_cast<int>(std::lround(Place(s).y - origin.y)) - dy;
+            const double agreement = map_reading::Agreement(canvas, View(centre, dx, dy), pinX, pinY);
+            if (agreement > best.agreement) best = {agreement, centre, s, dx, dy, pinX, pinY};
+          }
+        }
+      }
     }
     return best;
   }
+
+ private:
+  std::map<std::tuple<int, int, int>, platform::Bitmap> views_;  // by centre second, dx, dy
 };
 
 TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPutsIt) {
@@ -135,7 +168,10 @@ TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPut
   session.Click(e2e::kPlayButton);
   std::this_thread::sleep_for(2500ms);
 
-  // A few readings before the tunnel: the map agrees with the data of the second shown (or the one before).
+  // A few readings before the tunnel. The map shows the view it was last
+  // centred on: the clip's first place, or a later second's where the car
+  // neared the view's edge. The pin stands on it where the data of the second
+  // shown (or the one before) puts it.
   int readings = 0;
   for (int attempt = 0; attempt < 8 && readings < 3; ++attempt) {
     platform::Bitmap shot = session.Shot();
@@ -145,30 +181,16 @@ TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPut
       std::this_thread::sleep_for(300ms);
       continue;
     }
-    double best = 0;
-    int bestSecond = -1;
-    for (int s = *second - 1; s <= *second; ++s) {
-      const GpsSample& gps = RecordingTrack.gps[s];
-      ASSERT_EQ(gps.fixStatus, u'A') << "second " << s;
-      const double latitude = Degrees(gps.latitudeText), longitude = Degrees(gps.longitudeText);
-      // Leaflet rounds the view's corner its own way: a pixel either way is the same place.
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          double agreement =
-              map_reading::Agreement(canvas, map_reading::ExpectedCanvas(TileFile(), latitude, longitude, dx, dy));
-          if (agreement > best) {
-            best = agreement;
-            bestSecond = s;
-          }
-        }
-      }
-      // Four pixels off is already told apart: the test would see a marker in the wrong place.
-      EXPECT_LT(map_reading::Agreement(canvas, map_reading::ExpectedCanvas(TileFile(), latitude, longitude, 4, 3)),
-                0.97);
-    }
-    EXPECT_GE(best, 0.99) << "at " << *second << " s the map shows none of seconds " << *second - 1 << " and "
-                          << *second;
-    EXPECT_TRUE(map_reading::PinAtCentre(canvas)) << "the marker at the centre, at " << bestSecond << " s";
+    for (int s = 0; s <= *second; ++s) ASSERT_EQ(RecordingTrack.gps[s].fixStatus, u'A') << "second " << s;
+    const Match match = BestMatch(canvas, *second);
+    EXPECT_GE(match.agreement, 0.99) << "at " << *second << " s the map shows no view centred on a second before";
+    ASSERT_GE(match.centre, 0);
+    // Four pixels off is already told apart: the test would see a view in the wrong place.
+    EXPECT_LT(map_reading::Agreement(canvas, View(match.centre, match.dx + 4, match.dy + 3), match.pinX, match.pinY),
+              0.97);
+    EXPECT_TRUE(map_reading::PinAt(canvas, match.pinX, match.pinY))
+        << "the marker at second " << match.pin << "'s place on the view centred at second " << match.centre
+        << ", at " << *second << " s";
     ++readings;
     std::this_thread::sleep_for(600ms);
   }
@@ -182,7 +204,8 @@ TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPut
     if (!second || *second < 10) continue;
     ASSERT_LT(*second, kMapClipSeconds - 2) << "the clip played on and the map stayed black after the tunnel";
     platform::Bitmap canvas = Canvas();
-    back = BestAgreement(canvas, *second) >= 0.99 && map_reading::PinAtCentre(canvas);
+    const Match match = BestMatch(canvas, *second);
+    back = match.agreement >= 0.99 && match.centre >= 7 && map_reading::PinAt(canvas, match.pinX, match.pinY);
   }
   EXPECT_TRUE(back) << "the map did not come back after the tunnel";
 }

@@ -64,20 +64,20 @@ class MapBrowserDisplayTest : public ::testing::Test {
     };
   }
 
-  // Waits until the screen shows the map centred on `centre` with the pin there.
-  static void ExpectMapCentredOn(const GlobalPixel& centre) {
+  // Waits until the screen shows the map centred on `centre` with the pin at `pin`.
+  static void ExpectMapShows(const GlobalPixel& centre, const GlobalPixel& pin) {
     const GlobalPixel origin = Origin(centre, kCanvasWidth, kCanvasHeight);
-    const int pinX = static_cast<int>(std::lround(centre.x - origin.x));
-    const int pinY = static_cast<int>(std::lround(centre.y - origin.y));
+    const int pinX = static_cast<int>(std::lround(pin.x - origin.x));
+    const int pinY = static_cast<int>(std::lround(pin.y - origin.y));
     bool shown = real_display::RunUntil(
         [&] {
           PixelReader at = Screen();
-          return TilesInPlace(at, kCanvasWidth, kCanvasHeight, origin, centre).misplaced == 0 && PinAt(at, pinX, pinY);
+          return TilesInPlace(at, kCanvasWidth, kCanvasHeight, origin, pin).misplaced == 0 && PinAt(at, pinX, pinY);
         },
         kWaitMs);
     std::ostringstream report;
     PixelReader at = Screen();
-    Placement placement = TilesInPlace(at, kCanvasWidth, kCanvasHeight, origin, centre, &report);
+    Placement placement = TilesInPlace(at, kCanvasWidth, kCanvasHeight, origin, pin, &report);
     EXPECT_TRUE(shown) << report.str() << "pin: " << at(pinX, pinY - 12);
     EXPECT_GT(placement.checked, 100);
   }
@@ -87,25 +87,29 @@ class MapBrowserDisplayTest : public ::testing::Test {
   CWebPage bridge;
 };
 
-TEST_F(MapBrowserDisplayTest, ThePageCentresOnItsPlaceWithAMarkerAndMoveMapMovesBoth) {
+TEST_F(MapBrowserDisplayTest, ThePageCentresOnItsPlaceWithAMarkerAndMoveMapMovesThemAlong) {
   // A longitude above 180 loses 360, at load and in moveMap.
   WritePositionPage(EmbeddedMapPage, *MapPosition::FromTexts(u"37.392049", u"486.958955"));
   browser.Navigate(MapPageFile(EmbeddedMapPage));
   ASSERT_TRUE(real_display::RunUntil([&] { return browser.Document()->HasFunction("moveMap"); }, kWaitMs));
   const GlobalPixel home = Project(kHomeLatitude, kHomeLongitude);
-  ExpectMapCentredOn(home);
+  ExpectMapShows(home, home);
 
   ASSERT_TRUE(bridge.BindDocument(browser.Document()));
   // The window's own functions are not the page's.
   EXPECT_FALSE(bridge.CallScript("moveTo", u"37.392049", u"126.967555"));
   EXPECT_FALSE(bridge.CallScript("alert", u"37.392049", u"126.967555"));
+  // Well inside the view, the pin moves on the map as it stands; no pin is left at home.
   EXPECT_TRUE(bridge.CallScript("moveMap", u"37.392049", u"486.967555"));
   const GlobalPixel east = Project(kHomeLatitude, kEastLongitude);
-  ExpectMapCentredOn(east);
-  // No pin is left where home now is.
-  const GlobalPixel origin = Origin(east, kCanvasWidth, kCanvasHeight);
+  ExpectMapShows(home, east);
+  const GlobalPixel origin = Origin(home, kCanvasWidth, kCanvasHeight);
   EXPECT_FALSE(PinAt(Screen(), static_cast<int>(std::lround(home.x - origin.x)),
                      static_cast<int>(std::lround(home.y - origin.y))));
+  // Near the edge, the map is centred on the pin again.
+  EXPECT_TRUE(bridge.CallScript("moveMap", u"37.392049", u"486.971855"));
+  const GlobalPixel farEast = Project(kHomeLatitude, kFarEastLongitude);
+  ExpectMapShows(farEast, farEast);
 }
 
 }  // namespace

@@ -202,26 +202,42 @@ TEST_F(MapViewTest, TilesAndPinAtTheCentreThenMovedByMoveMap) {
   ExpectPinAt(picture, static_cast<int>(std::lround(home.x - origin.x)), static_cast<int>(std::lround(home.y - origin.y)));
 
   // As the player calls it: texts passed as data; a longitude above 180 loses 360.
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert(&arguments, "x", "s", "37.392049");
-  g_variant_dict_insert(&arguments, "y", "s", "486.967555");
-  EXPECT_EQ(Call("moveMap(x, y); return 'moved';", g_variant_dict_end(&arguments)), "moved");
-  WaitForTiles();
-  EXPECT_EQ(Call("return map.getZoom();"), "14");
-
+  const auto moveMap = [&](const char* x, const char* y) {
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "x", "s", x);
+    g_variant_dict_insert(&arguments, "y", "s", y);
+    EXPECT_EQ(Call("moveMap(x, y); return 'moved';", g_variant_dict_end(&arguments)), "moved");
+  };
+  // Well inside the view, the pin moves and the map stays; moved to where it
+  // is, nothing changes. One pin all along.
+  moveMap("37.392049", "486.967555");
+  moveMap("37.392049", "486.967555");
+  EXPECT_EQ(Call("return map.getZoom() + ' ' + document.querySelectorAll('.leaflet-marker-icon').length;"), "14 1");
   const GlobalPixel east = Project(kHomeLatitude, kEastLongitude);
-  origin = Origin(east);
   picture = Snapshot();
   ExpectTilesInPlace(picture, origin, east);
   ExpectPinAt(picture, static_cast<int>(std::lround(east.x - origin.x)), static_cast<int>(std::lround(east.y - origin.y)));
-
-  // The old pin is gone from where home now is, about 100 pixels to the left.
+  // The old pin is gone from home.
   const int oldX = static_cast<int>(std::lround(home.x - origin.x));
   const int oldY = static_cast<int>(std::lround(home.y - origin.y));
-  ASSERT_GT(oldX, 40);
   const Rgb under = TileColour(static_cast<std::int64_t>(home.x / 256), static_cast<std::int64_t>((home.y - 12) / 256));
   EXPECT_TRUE(Near(picture.At(oldX, oldY - 12), under, 3)) << picture.At(oldX, oldY - 12);
+
+  // Near the edge, the map is centred on the place again, the pin with it.
+  moveMap("37.392049", "486.971855");
+  WaitForTiles();
+  EXPECT_EQ(Call("return map.getZoom() + ' ' + document.querySelectorAll('.leaflet-marker-icon').length;"), "14 1");
+  const GlobalPixel farEast = Project(kHomeLatitude, kFarEastLongitude);
+  origin = Origin(farEast);
+  picture = Snapshot();
+  ExpectTilesInPlace(picture, origin, farEast);
+  ExpectPinAt(picture, static_cast<int>(std::lround(farEast.x - origin.x)),
+              static_cast<int>(std::lround(farEast.y - origin.y)));
+
+  // A place that is no number leaves the map as it was, without a pin.
+  moveMap("37.392049", "east");
+  EXPECT_EQ(Call("return document.querySelectorAll('.leaflet-marker-icon').length;"), "0");
 
   // What the page's onunload calls.
   EXPECT_EQ(Call("GUnload(); return document.querySelectorAll('.leaflet-tile').length;"), "0");

@@ -20,8 +20,10 @@ constexpr int kZoom = 14;
 constexpr int kTileRadius = 3;  // tiles in the file around home's
 constexpr double kHomeLatitude = 37.392049;
 constexpr double kHomeLongitude = 126.958955;
-// About 100 pixels east at zoom 14.
+// About 100 pixels east at zoom 14: well inside a view centred on home.
 constexpr double kEastLongitude = 126.967555;
+// About 150 pixels east: near the edge of a view centred on home.
+constexpr double kFarEastLongitude = 126.971855;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
