@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace platform::gtk {
 
@@ -33,6 +34,39 @@ constexpr const char* kListFunctionsScript =
     "  } catch (e) {}\n"
     "}\n"
     "return names.join('\\n');";
+
+// The views of the player's browsers that live, oldest first.
+std::vector<WebKitWebView*>& LiveViews() {
+  static std::vector<WebKitWebView*> views;
+  return views;
+}
+
+void Forget(WebKitWebView* view) { std::erase(LiveViews(), view); }
+
+// Settings for small local pages of static content whose script only moves a
+// pin: no back-forward cache of pages, no media, no WebGL, no web audio, no
+// storage. Drawn without the GPU, the view needs no GL context (under X11 the
+// GL path costs more than the few pixels that change) and less memory.
+void SetUpForLocalPages(WebKitSettings* settings) {
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_enable_webgl(settings, FALSE);
+  webkit_settings_set_enable_webaudio(settings, FALSE);
+  webkit_settings_set_enable_html5_database(settings, FALSE);
+  webkit_settings_set_enable_html5_local_storage(settings, FALSE);
+  webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
+}
+
+// A new view. One web process serves every browser: a view made while another
+// lives is related to it and shares its process and settings (a second web
+// process costs some eighty megabytes).
+WebKitWebView* NewView() {
+  if (!LiveViews().empty()) return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(LiveViews().front()));
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  SetUpForLocalPages(webkit_web_view_get_settings(view));
+  return view;
+}
 
 std::string FileUri(const std::string& path, std::uint64_t load) {
   std::error_code ignored;
@@ -128,6 +162,7 @@ GtkBrowser::~GtkBrowser() {
   if (view_ != nullptr) {
     if (!viewGone_) {
       g_signal_handlers_disconnect_by_data(view_, this);
+      Forget(view_);
       gtk_widget_destroy(GTK_WIDGET(view_));
     }
     g_object_unref(view_);
@@ -138,12 +173,9 @@ GtkBrowser::~GtkBrowser() {
 
 void GtkBrowser::EnsureView() {
   if (view_ != nullptr || parentWidget_ == nullptr) return;
-  view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  view_ = NewView();
   g_object_ref_sink(view_);
-  // A small map redrawn once a second: drawn without the GPU, it needs no GL
-  // context and less memory.
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  LiveViews().push_back(view_);
   // Where a page leaves its background open, the player's dark panel shows.
   const GdkRGBA black{0, 0, 0, 1};
   webkit_web_view_set_background_color(view_, &black);
@@ -155,7 +187,11 @@ void GtkBrowser::EnsureView() {
   gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(bounds_.width, 0), std::max(bounds_.height, 0));
 }
 
-void GtkBrowser::OnViewDestroyed(GtkWidget*, gpointer self) { static_cast<GtkBrowser*>(self)->viewGone_ = true; }
+void GtkBrowser::OnViewDestroyed(GtkWidget*, gpointer self) {
+  auto* browser = static_cast<GtkBrowser*>(self);
+  browser->viewGone_ = true;
+  Forget(browser->view_);
+}
 
 void GtkBrowser::Move(Rect bounds) {
   bounds_ = bounds;

@@ -111,6 +111,35 @@ TEST_F(BrowserContract, AnEmptyAddressStopsShowingThePageAndLeavesItWithoutScrip
   EXPECT_TRUE(WaitShows(top, InPage({150, 110}), top.background));
 }
 
+TEST_F(BrowserContract, BrowsersOfTwoWindowsKeepTheirOwnPagesAndOutliveEachOther) {
+  RecordingWindow other{"other", log};
+  other.background = platform::Rgb(100, 60, 80);
+  ASSERT_TRUE(other.CreateTopLevel(nullptr, {500, 120, 300, 220}));
+  ShowAndWait(other);
+  std::unique_ptr<platform::Browser> second = platform::CreateBrowser(other, kPlace);
+  const auto secondHas = [&](const std::string& name) {
+    return WaitFor([&] { return second->Document() && second->Document()->HasFunction(name); }, kLoadWaitMs);
+  };
+  browser->Navigate(Write("one.html", PageWith({"first"})));
+  second->Navigate(Write("two.html", PageWith({"second"})));
+  ASSERT_TRUE(WaitForFunction("first"));
+  ASSERT_TRUE(secondHas("second"));
+  EXPECT_FALSE(browser->Document()->HasFunction("second"));
+  EXPECT_FALSE(second->Document()->HasFunction("first"));
+  EXPECT_TRUE(second->Document()->CallFunction("second", {"1", "2"}));
+  EXPECT_TRUE(WaitShows(other, InPage({100, 75}), kBlack));
+
+  // The first window and its browser go; the second browser loads and calls on.
+  browser.reset();
+  top.Destroy();
+  second->Navigate(Write("three.html", PageWith({"third"})));
+  ASSERT_TRUE(secondHas("third"));
+  EXPECT_TRUE(second->Document()->CallFunction("third", {"1", "2"}));
+  EXPECT_TRUE(WaitShows(other, InPage({100, 75}), kBlack));
+  second.reset();
+  other.Destroy();
+}
+
 TEST_F(BrowserContract, ADragOverThePageMovesNeitherItsWindowNorTheKeyboard) {
   browser->Navigate(Write("page.html", PageWith({"moveMap"})));
   ASSERT_TRUE(WaitForFunction("moveMap"));
