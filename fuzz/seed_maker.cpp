@@ -78,6 +78,9 @@ void DataFiles(const fs::path& dcim) {
   for (const fs::path& file : CardFiles(dcim, ".dat")) {
     const std::string text = ReadFile(file);
     Write("recording_data", file.filename().string(), text);
+    // The exports' targets: an options byte, or the moment in tenths of a second (12.5 s), before the bytes.
+    Write("trip_export", file.filename().string(), std::string(1, '\x01') + text);
+    Write("evidence_data", file.filename().string(), std::string("\x7d\x00", 2) + text);
     std::stringstream lines(text);
     int taken = 0;
     for (std::string line; std::getline(lines, line) && taken < 3;) {
