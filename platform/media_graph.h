@@ -46,6 +46,9 @@ class MediaGraph {
   virtual void SetVolume(long hundredthsOfDecibel) = 0;
 
   // End of stream is queued once and announced by posting `message` to `window`.
+  // A stream that breaks off while it runs (damaged data, a decoder that gives
+  // up) ends there the same way, and a graph whose stream broke off announces
+  // its end again as soon as it is run.
   virtual void SetNotifyWindow(Window* window, MessageId message) = 0;
   // Takes the next queued event; false when there is none.
   virtual bool GetEvent(long& code) = 0;

@@ -65,6 +65,13 @@ GstMediaGraph::GstMediaGraph(GstElement* playbin, const GstMediaElements& elemen
     if (videoSink != nullptr) g_object_set(videoSink, "sync", TRUE, nullptr);
   }
   g_object_set(playbin_, "video-sink", videoSink, nullptr);
+  if (!elements.videoFilter.empty()) {
+    GError* error = nullptr;
+    GstElement* filter = gst_parse_launch(elements.videoFilter.c_str(), &error);
+    if (filter != nullptr) g_object_set(playbin_, "video-filter", filter, nullptr);
+    if (error != nullptr) GST_ERROR("no video filter %s: %s", elements.videoFilter.c_str(), error->message);
+    g_clear_error(&error);
+  }
   if (GstElement* audioSink = MakeAudioOutput()) g_object_set(playbin_, "audio-sink", audioSink, nullptr);
   g_object_set(playbin_, "flags", kPlayVideo | kPlayAudio | kPlaySoftVolume | kPlayNativeVideo, nullptr);
   if (g_signal_lookup("element-setup", G_OBJECT_TYPE(playbin_)) != 0)
@@ -158,6 +165,11 @@ void GstMediaGraph::SetState(GstState state) {
 void GstMediaGraph::Run() {
   if (!rendered_) return;
   state_ = Reported::Running;
+  if (failed_) {
+    // The stream broke off while the graph stood still: it cannot run on.
+    events_.EndOfStream();
+    return;
+  }
   SetState(GST_STATE_PLAYING);
   // The prerolled picture is here already: show it now, not on the next wake-up.
   ShowPictures();
@@ -266,6 +278,10 @@ void GstMediaGraph::HandleMessage(GstMessage* message) {
       g_clear_error(&error);
       g_free(debug);
       failed_ = true;
+      // A clip that fails on its way (a damaged tail, a decoder giving up, a
+      // card pulled) plays no further: its end is announced as any clip's end,
+      // so that playback goes on instead of standing at the last picture.
+      if (rendered_ && state_ == Reported::Running) events_.EndOfStream();
       break;
     }
     case GST_MESSAGE_EOS:

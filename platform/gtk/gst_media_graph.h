@@ -16,10 +16,13 @@
 
 namespace platform::gtk {
 
-// The GStreamer elements a media graph is made of, by factory name.
+// The GStreamer elements a media graph is made of, by factory name, and an
+// element (a launch description) the decoded pictures pass through on their
+// way to the sink, if any.
 struct GstMediaElements {
   std::string player = "playbin";
   std::string videoSink = "appsink";
+  std::string videoFilter;
 };
 
 // The media graph on GStreamer: a playbin whose pictures come through an appsink
@@ -29,7 +32,8 @@ struct GstMediaElements {
 // whose bus is watched on the default main context.
 //
 // Stop is a pause that reports itself as stopped: the position and the picture
-// stay. Seeks and rate changes wait until the pipeline has settled (prerolled,
+// stay. A stream that breaks off with an error while it runs ends there: its
+// end is announced as at the end of the stream. Seeks and rate changes wait until the pipeline has settled (prerolled,
 // no state change or seek under way); until then the position reads as the one
 // asked for.
 class GstMediaGraph final : public MediaGraph {

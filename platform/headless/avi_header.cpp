@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <fstream>
 
 #include "platform/regular_file.h"
@@ -14,6 +15,38 @@ namespace {
 std::uint32_t Le32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool IsChunkId(const unsigned char* id) {
+  for (int i = 0; i < 4; ++i)
+    if (id[i] < 0x20 || id[i] > 0x7E) return false;
+  return true;
+}
+
+// The whole pictures in the file's `movi` list ("##dc" and "##db" chunks), up to
+// where the file ends or its chunks turn to noise; none when the file has no
+// such list at all (a bare header).
+std::optional<std::uint32_t> PicturesInFile(std::FILE* in, long fileSize) {
+  unsigned char chunk[12];
+  long at = 12;  // past "RIFF" size "AVI "
+  // Each step moves on by at least a chunk header: bounded by the file's size.
+  while (at + 12 <= fileSize) {
+    if (std::fseek(in, at, SEEK_SET) != 0 || std::fread(chunk, 1, 12, in) != 12) return std::nullopt;
+    const long size = static_cast<long>(Le32(chunk + 4));
+    if (std::memcmp(chunk, "LIST", 4) == 0 && std::memcmp(chunk + 8, "movi", 4) == 0) break;
+    if (!IsChunkId(chunk)) return std::nullopt;
+    at += 8 + size + (size & 1);
+  }
+  if (at + 12 > fileSize) return std::nullopt;
+  std::uint32_t pictures = 0;
+  for (long inner = at + 12; inner + 8 <= fileSize;) {
+    if (std::fseek(in, inner, SEEK_SET) != 0 || std::fread(chunk, 1, 8, in) != 8 || !IsChunkId(chunk)) break;
+    const long size = static_cast<long>(Le32(chunk + 4));
+    if (inner + 8 + size > fileSize) break;  // cut off inside this chunk
+    if (chunk[2] == 'd' && (chunk[3] == 'c' || chunk[3] == 'b')) ++pictures;
+    inner += 8 + size + (size & 1);
+  }
+  return pictures;
 }
 
 }  // namespace
@@ -37,6 +70,14 @@ std::optional<AviFacts> ReadAviFacts(const std::string& path) {
   facts.width = static_cast<int>(Le32(avih + 32));
   facts.height = static_cast<int>(Le32(avih + 36));
   if (facts.width <= 0 || facts.height <= 0 || frames == 0) return std::nullopt;
+  // A clip cut short (the camera lost power) or damaged towards its end plays
+  // the pictures it holds; one without any cannot be played.
+  if (std::fseek(in.get(), 0, SEEK_END) != 0) return std::nullopt;
+  const long fileSize = std::ftell(in.get());
+  if (std::optional<std::uint32_t> held = PicturesInFile(in.get(), fileSize)) {
+    if (*held == 0) return std::nullopt;
+    if (*held < frames) facts.seconds = static_cast<double>(*held) * microsecondsPerFrame / 1e6;
+  }
   return facts;
 }
 

@@ -12,7 +12,10 @@ struct AviFacts {
   int height = 0;
 };
 
-// Reads the RIFF AVI main header of a file; none when the file is not an AVI clip.
+// Reads the RIFF AVI main header of a file, and the length of the pictures the
+// file really holds when it is cut short or damaged; none when the file is not
+// an AVI clip or holds no whole picture. A file of just the header (as
+// WriteAviHeaderFile writes it) has the header's length.
 std::optional<AviFacts> ReadAviFacts(const std::string& path);
 
 // Writes a file that holds just such a header (10 frames a second): all the

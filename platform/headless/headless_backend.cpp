@@ -137,7 +137,8 @@ Point HeadlessBackend::ScreenPointOf(const Window& window, Point client) {
 std::unique_ptr<MediaGraph> HeadlessBackend::CreateMediaGraph() {
   if (mediaSupport_ == MediaSupport::None) return nullptr;
   auto graph =
-      std::make_unique<HeadlessMediaGraph>(WeakSelf(), pictures_, mediaSupport_ != MediaSupport::NoVideoRenderer);
+      std::make_unique<HeadlessMediaGraph>(WeakSelf(), pictures_, mediaSupport_ != MediaSupport::NoVideoRenderer,
+                                           mediaSupport_ == MediaSupport::DecoderGivesUp);
   graphs_.push_back(graph.get());
   return graph;
 }

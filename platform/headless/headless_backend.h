@@ -23,8 +23,10 @@
 namespace platform::headless {
 
 // What the simulated system can play: everything, clips without their pictures
-// (its media graphs have no video renderer), or nothing (it has no media graph).
-enum class MediaSupport { Full, NoVideoRenderer, None };
+// (its media graphs have no video renderer), clips whose decoder gives up on
+// its way (HeadlessMediaGraph::kDecoderGivesUpAt seconds into every clip), or
+// nothing (it has no media graph).
+enum class MediaSupport { Full, NoVideoRenderer, DecoderGivesUp, None };
 
 struct MessageBoxRecord {
   std::string text;

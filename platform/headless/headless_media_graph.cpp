@@ -11,8 +11,11 @@
 namespace platform::headless {
 
 HeadlessMediaGraph::HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures,
-                                       bool videoRenderer)
-    : backend_(std::move(backend)), pictures_(std::move(pictures)), videoRenderer_(videoRenderer) {}
+                                       bool videoRenderer, bool decoderGivesUp)
+    : backend_(std::move(backend)),
+      pictures_(std::move(pictures)),
+      videoRenderer_(videoRenderer),
+      decoderGivesUp_(decoderGivesUp) {}
 
 HeadlessMediaGraph::~HeadlessMediaGraph() {
   CancelAlarms();
@@ -28,15 +31,23 @@ bool HeadlessMediaGraph::RenderFile(const std::string& path) {
   path_ = path;
   std::optional<AviFacts> facts = ReadAviFacts(path);
   rendered_ = facts.has_value();
+  failed_ = false;
   stopTime_ = rendered_ ? facts->seconds : 0.0;
   size_ = rendered_ ? Size{facts->width, facts->height} : Size{};
   return rendered_;
 }
 
+// A decoder that gives up does so at its moment, or at once when the clip runs
+// from beyond it.
+double HeadlessMediaGraph::StreamEnd() const {
+  if (!decoderGivesUp_) return stopTime_;
+  return std::min(stopTime_, std::max(basePosition_, kDecoderGivesUpAt));
+}
+
 double HeadlessMediaGraph::PositionAt(std::int64_t now) const {
-  double position = basePosition_;
-  if (state_ == State::Running) position += static_cast<double>(now - baseTime_) / 1000.0 * rate_;
-  return std::min(position, stopTime_);
+  if (state_ != State::Running || failed_) return std::min(basePosition_, stopTime_);
+  double position = basePosition_ + static_cast<double>(now - baseTime_) / 1000.0 * rate_;
+  return std::min(position, StreamEnd());
 }
 
 double HeadlessMediaGraph::CurrentPosition() { return rendered_ ? PositionAt(Now()) : 0.0; }
@@ -62,20 +73,25 @@ void HeadlessMediaGraph::Schedule() {
     return baseTime_ + static_cast<std::int64_t>(std::ceil((position - basePosition_) / rate_ * 1000.0));
   };
   double nextSecond = std::floor(basePosition_) + 1.0;
-  if (nextSecond < stopTime_)
+  if (nextSecond < StreamEnd())
     alarms_.push_back(loop.AddAlarm(timeOf(nextSecond), [this] {
       Rebase();  // the next alarm counts from the second just reached
       ShowPicture();
       Schedule();
     }));
   if (!events_.EndReported())
-    alarms_.push_back(loop.AddAlarm(timeOf(stopTime_), [this] { OnEndOfStream(); }));
+    alarms_.push_back(loop.AddAlarm(timeOf(StreamEnd()), [this] { OnEndOfStream(); }));
 }
 
 void HeadlessMediaGraph::Run() {
   if (!rendered_) return;
   Rebase();
   state_ = State::Running;
+  if (failed_) {
+    // The stream broke off earlier: it cannot run on.
+    events_.EndOfStream();
+    return;
+  }
   ShowPicture();
   Schedule();
 }
@@ -115,6 +131,7 @@ void HeadlessMediaGraph::SetNotifyWindow(Window* window, MessageId message) { ev
 
 void HeadlessMediaGraph::OnEndOfStream() {
   Rebase();
+  if (basePosition_ < stopTime_) failed_ = true;  // the decoder gave up short of the end
   events_.EndOfStream();
 }
 

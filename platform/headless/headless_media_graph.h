@@ -22,13 +22,19 @@ class HeadlessBackend;
 using PictureSource = std::function<Bitmap(const std::string& path, double seconds, Size size)>;
 
 // A media graph on virtual time. It reads a clip's length and picture size from
-// its AVI header; the position advances with time times the rate while it runs,
-// the end of the stream comes at the stop time, and the picture of the current
+// its AVI file (the pictures it really holds, when the file is cut short or
+// damaged); the position advances with time times the rate while it runs, the
+// end of the stream comes at the stop time, and the picture of the current
 // second is drawn into the video window whenever it changes. A graph made
-// without a video renderer keeps the time and shows nothing.
+// without a video renderer keeps the time and shows nothing. A graph whose
+// decoder gives up stops at kDecoderGivesUpAt seconds and announces the end
+// there, as the real one does when its stream breaks off.
 class HeadlessMediaGraph : public MediaGraph {
  public:
-  HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures, bool videoRenderer = true);
+  static constexpr double kDecoderGivesUpAt = 1.5;
+
+  HeadlessMediaGraph(std::weak_ptr<HeadlessBackend> backend, PictureSource pictures, bool videoRenderer = true,
+                     bool decoderGivesUp = false);
   ~HeadlessMediaGraph() override;
 
   bool RenderFile(const std::string& path) override;
@@ -60,6 +66,8 @@ class HeadlessMediaGraph : public MediaGraph {
 
  private:
   double PositionAt(std::int64_t now) const;
+  // Where the stream ends: its stop time, or where the decoder gives up.
+  double StreamEnd() const;
   void Rebase();
   void Schedule();
   void CancelAlarms();
@@ -71,6 +79,8 @@ class HeadlessMediaGraph : public MediaGraph {
   std::weak_ptr<HeadlessBackend> backend_;
   PictureSource pictures_;
   bool videoRenderer_;
+  bool decoderGivesUp_;
+  bool failed_ = false;  // the decoder gave up on this clip
   std::string path_;
   bool rendered_ = false;
   double stopTime_ = 0.0;

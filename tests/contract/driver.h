@@ -64,7 +64,9 @@ class ContractDriver {
 
   // The media graph of a broken install: none at all when the player is missing,
   // or one without its video renderer.
-  enum class MediaFault { NoPlayer, NoVideoRenderer };
+  // A graph without a player, one without a video renderer, or one whose
+  // decoder gives up after about a second and a half of every clip.
+  enum class MediaFault { NoPlayer, NoVideoRenderer, DecoderGivesUp };
   virtual std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) = 0;
 
   // True for the headless backend: time is virtual and exact.

@@ -101,7 +101,13 @@ class GtkDriver : public ContractDriver {
 
   std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) override {
     platform::gtk::GstMediaElements elements;
-    (fault == MediaFault::NoPlayer ? elements.player : elements.videoSink) = "zelvik-missing-element";
+    if (fault == MediaFault::DecoderGivesUp) {
+      // The contract's clips have 10 pictures a second: the 20th fails, which,
+      // with the pictures queued ahead of the sink, comes at about 1.4 s.
+      elements.videoFilter = "identity error-after=20";
+    } else {
+      (fault == MediaFault::NoPlayer ? elements.player : elements.videoSink) = "zelvik-missing-element";
+    }
     return platform::gtk::GstMediaGraph::Create(elements);
   }
 

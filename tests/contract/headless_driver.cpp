@@ -62,7 +62,9 @@ class HeadlessDriver : public ContractDriver {
 
   std::unique_ptr<platform::MediaGraph> CreateFaultyMediaGraph(MediaFault fault) override {
     using platform::headless::MediaSupport;
-    backend_->SetMediaSupport(fault == MediaFault::NoPlayer ? MediaSupport::None : MediaSupport::NoVideoRenderer);
+    backend_->SetMediaSupport(fault == MediaFault::NoPlayer          ? MediaSupport::None
+                              : fault == MediaFault::NoVideoRenderer ? MediaSupport::NoVideoRenderer
+                                                                     : MediaSupport::DecoderGivesUp);
     std::unique_ptr<platform::MediaGraph> graph = backend_->CreateMediaGraph();
     backend_->SetMediaSupport(MediaSupport::Full);
     return graph;

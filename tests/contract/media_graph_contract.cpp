@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "platform/backend.h"
 #include "platform/media_graph.h"
@@ -36,6 +38,15 @@ std::optional<int> SecondOf(const std::uint8_t* pixels, int width, int height, i
 
 std::optional<int> SecondOf(const platform::Bitmap& picture) {
   return SecondOf(picture.Bytes(), picture.Width(), picture.Height(), picture.Stride());
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
@@ -227,7 +238,13 @@ TEST_F(MediaGraphContract, TheEndOfTheStreamIsAnnouncedOnceForEveryTimeItIsReach
 }
 
 TEST_F(MediaGraphContract, AFileThatCannotBeRenderedLeavesAGraphThatShowsNothing) {
-  for (const std::string& path : {Garbage(), dir_ + "/missing.avi", std::string()}) {
+  // A clip cut off right after its header: it holds no picture.
+  const std::string headerOnly = dir_ + "/NOR_0006_20261210_080500.avi";
+  const std::string clip = Bytes(Clip());
+  const std::size_t movi = clip.find("movi");
+  ASSERT_NE(movi, std::string::npos);
+  Write(headerOnly, clip.substr(0, movi + 4));
+  for (const std::string& path : {Garbage(), headerOnly, dir_ + "/missing.avi", std::string()}) {
     SCOPED_TRACE(path);
     auto empty = platform::CreateMediaGraph();
     empty->SetVideoWindow(&screen);
@@ -252,6 +269,79 @@ TEST_F(MediaGraphContract, AFileThatCannotBeRenderedLeavesAGraphThatShowsNothing
     EXPECT_EQ(screen.Surface().Pixel(300, 175), screen.background);
   }
   EXPECT_EQ(Notifications(), 0);
+}
+
+// A camera that loses power leaves its clip cut short, without its index, or
+// with noise where the rest should be. The graph has the length the file
+// really holds (the sound may reach a little further than the pictures),
+// plays it and announces its end once.
+TEST_F(MediaGraphContract, AClipCutShortHasTheLengthItHoldsAndEndsThere) {
+  const std::string clip = Bytes(Clip());
+  std::mt19937 random(7);
+  std::string noise(clip.size(), '\0');
+  for (char& byte : noise) byte = static_cast<char>(random() & 0xFF);
+  const std::size_t quarter = clip.size() / 4;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    double shortest, longest;  // its stop time, in seconds
+  } cases[] = {
+      {"cut at half its length", clip.substr(0, clip.size() / 2), 1.5, 2.7},
+      {"noise after its first second", clip.substr(0, quarter) + noise.substr(quarter), 0.8, 1.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_ + "/NOR_0007_20261210_080600.avi";
+    Write(path, c.bytes);
+    graph = platform::CreateMediaGraph();
+    graph->SetVideoWindow(&screen);
+    const int before = Notifications();
+    graph->SetNotifyWindow(&screen, kNotify);
+    ASSERT_TRUE(graph->RenderFile(path));
+    const double length = graph->StopTime();
+    EXPECT_GE(length, c.shortest);
+    EXPECT_LE(length, c.longest);
+    graph->Run();
+    ASSERT_TRUE(WaitFor([&] { return Notifications() > before; }, kLongWaitMs)) << "its end never came";
+    EXPECT_LE(graph->CurrentPosition(), length + 0.01);
+    const std::optional<int> last = SecondInWindow();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_LE(*last, length);
+    D().RunFor(500);
+    EXPECT_EQ(Notifications(), before + 1);
+    long code = 0;
+    EXPECT_TRUE(graph->GetEvent(code));
+    EXPECT_FALSE(graph->GetEvent(code));
+  }
+}
+
+// A decoder that gives up on its way leaves the stream standing: the graph
+// announces its end there, once, and a clip run again from the start ends at
+// once rather than stand still.
+TEST_F(MediaGraphContract, AStreamThatBreaksOffOnItsWayEndsWhereItBroke) {
+  graph = D().CreateFaultyMediaGraph(ContractDriver::MediaFault::DecoderGivesUp);
+  ASSERT_NE(graph, nullptr);
+  graph->SetVideoWindow(&screen);
+  graph->SetNotifyWindow(&screen, kNotify);
+  Render();
+  EXPECT_NEAR(graph->StopTime(), kClipSeconds, 0.05);
+  graph->Run();
+  ASSERT_TRUE(WaitFor([&] { return Notifications() == 1; }, kLongWaitMs)) << "the broken stream never ended";
+  const double brokeAt = graph->CurrentPosition();
+  EXPECT_GE(brokeAt, 1.0);
+  EXPECT_LE(brokeAt, 2.0);
+  EXPECT_EQ(SecondInWindow(), 1);
+  long code = 0;
+  EXPECT_TRUE(graph->GetEvent(code));
+  EXPECT_EQ(code, MediaGraph::kEventComplete);
+  D().RunFor(500);
+  EXPECT_EQ(Notifications(), 1);
+
+  graph->Stop();
+  graph->SetCurrentPosition(0.0);
+  graph->Run();
+  EXPECT_TRUE(WaitFor([&] { return Notifications() == 2; }, kLongWaitMs));
+  EXPECT_TRUE(graph->GetEvent(code));
 }
 
 // A card can hold anything under a clip's name. A FIFO would keep an open
