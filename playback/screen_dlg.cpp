@@ -1,6 +1,8 @@
 #include "playback/screen_dlg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "controls/bitmap_slider.h"
 #include "playback/engine_host.h"
@@ -13,6 +15,9 @@
 namespace {
 constexpr platform::Size kTemplateSize{601, 350};
 constexpr int kOpenRefreshDelayMs = 500;
+constexpr platform::raster::Font kMessageFont{"Times New Roman", 14};
+constexpr platform::Colour kMessageColour = platform::Rgb(235, 235, 235);
+constexpr char kUnplayableText[] = "This clip cannot be played.";
 }  // namespace
 
 CScreenDlg::CScreenDlg(EngineHost& engineHost) : Dialog(kTemplateSize), host(engineHost) {}
@@ -31,10 +36,29 @@ bool CScreenDlg::OnInitDialog() {
 // A panel's pictures are drawn by the main window and stay; the engine's window
 // shows the latest picture again.
 bool CScreenDlg::OnEraseBackground(platform::DrawContext& dc) {
+  if (!unplayableClip_.empty()) {
+    dc.FillRect(ClientRect(), platform::Rgb(0, 0, 0));
+    DrawUnplayableMessage(dc);
+    return true;
+  }
   if (!windowlessControl) return true;
   dc.FillRect(ClientRect(), platform::Rgb(0, 0, 0));
   windowlessControl->RepaintVideo();
   return true;
+}
+
+// Centred in the window: that the clip cannot be played, and its file's name.
+void CScreenDlg::DrawUnplayableMessage(platform::DrawContext& dc) {
+  const platform::Size client = ClientSize();
+  const std::string lines[] = {kUnplayableText, unplayableClip_};
+  int height = 0;
+  for (const std::string& line : lines) height += platform::raster::TextExtent(line, kMessageFont).height;
+  int y = (client.height - height) / 2;
+  for (const std::string& line : lines) {
+    const platform::Size extent = platform::raster::TextExtent(line, kMessageFont);
+    dc.Text(std::max(0, (client.width - extent.width) / 2), y, line, kMessageFont, kMessageColour);
+    y += extent.height;
+  }
 }
 
 bool CScreenDlg::PreTranslateKey(platform::Key key) {
@@ -68,6 +92,7 @@ void CScreenDlg::OpenClip(const std::string& path) {
 }
 
 void CScreenDlg::OpenVideo(const std::string& path, bool preview) {
+  unplayableClip_.clear();
   Invalidate(true);
   mediaControl.reset();
   mediaSeeking.reset();
@@ -79,7 +104,14 @@ void CScreenDlg::OpenVideo(const std::string& path, bool preview) {
   BuildGraph();
   if (!graph) return;  // nothing to render with: no clip is loaded
   UpdateVideoPosition();
-  graph->RenderFile(path);  // a file that cannot be rendered leaves a graph that shows nothing
+  // A file that cannot be rendered leaves a graph that shows nothing and ends
+  // at the first tick; the video area says why nothing shows.
+  if (!graph->RenderFile(path)) {
+    unplayableClip_ = std::filesystem::path(path).filename().string();
+    if (unplayableClip_.empty()) unplayableClip_ = path;
+    Show(true);
+    Invalidate(true);
+  }
   mediaControl = graph;
   mediaSeeking = graph;
   mediaPosition = graph;
@@ -153,6 +185,10 @@ void CScreenDlg::StopAndRewind() {
 }
 
 void CScreenDlg::Close() {
+  if (!unplayableClip_.empty()) {
+    unplayableClip_.clear();
+    if (IsCreated()) Invalidate(true);
+  }
   if (mediaControl) mediaControl->Stop();
   state = Stopped;
   Teardown();

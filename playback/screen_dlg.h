@@ -64,6 +64,9 @@ class CScreenDlg : public platform::Dialog {
 
   // A clip is loaded while the engine holds its media control.
   bool HasMediaControl() const { return mediaControl != nullptr; }
+  // The file name of the open clip when its file could not be rendered (the
+  // video area says so), else empty.
+  const std::string& UnplayableClip() const { return unplayableClip_; }
 
   EngineHost& host;
   platform::Window* videoHost = nullptr;
@@ -104,7 +107,9 @@ class CScreenDlg : public platform::Dialog {
   void BuildGraph();
   void LoadClipData(const std::string& path);
   platform::Window* VideoTarget();
+  void DrawUnplayableMessage(platform::DrawContext& dc);
 
   // The full-screen views made so far; a closed one is freed when the next opens.
   std::vector<std::unique_ptr<CScreenPop>> views_;
+  std::string unplayableClip_;
 };

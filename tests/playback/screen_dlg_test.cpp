@@ -18,6 +18,18 @@ class EngineTest : public PlayerTest {
     StartPlayer();
     clip = MakeClip("DCIM/00000/NOR_0001_20261210_083000.avi", 60.3);
   }
+  // Pixels of the video area near white: text, as the simulated clips' first
+  // pictures are dark grey.
+  int LightPixelsInVideoArea() {
+    const platform::Bitmap shot = Screenshot(*player);
+    int light = 0;
+    for (int y = 68; y < 68 + 350; ++y)
+      for (int x = 19; x < 19 + 601; ++x) {
+        const platform::Colour c = shot.Pixel(x, y);
+        if (platform::RedOf(c) > 200 && platform::GreenOf(c) > 200 && platform::BlueOf(c) > 200) ++light;
+      }
+    return light;
+  }
   std::string clip;
 };
 
@@ -141,6 +153,13 @@ TEST_F(EngineTest, AnUndecodableClipShowsNoPictureAndIsSkippedAtTheFirstTick) {
   EXPECT_TRUE(engine.HasMediaControl());
   EXPECT_FALSE(Graph().ShownSecond().has_value());
   EXPECT_TRUE(engine.CaptureCurrentFrame().empty());
+  // The video area says so, with the clip's name; the next clip's pictures replace it.
+  EXPECT_EQ(engine.UnplayableClip(), "NOR_0002_20261210_083100.avi");
+  EXPECT_GT(LightPixelsInVideoArea(), 100);
+  OpenByClick(clip);
+  EXPECT_EQ(engine.UnplayableClip(), "");
+  EXPECT_EQ(LightPixelsInVideoArea(), 0);
+  OpenByClick(broken);
   engine.Play();
   EXPECT_EQ(engine.duration, 0.0);
   EXPECT_EQ(player->seekSlider.GetRangeMax(), 0);
@@ -177,6 +196,27 @@ TEST_F(EngineTest, TheEndOfTheStreamStopsRewindsAndAnnouncesTheEnd) {
   EXPECT_EQ(toMain[0].id, WM_CLIP_ENDED);
   long code = 0;
   EXPECT_FALSE(Graph().GetEvent(code)) << "the end is reported once";
+}
+
+// A decoder that gives up on its way ends the clip there, as its end would:
+// nothing stands still waiting for pictures that never come.
+TEST_F(EngineTest, AClipWhoseDecoderGivesUpEndsWhereItBroke) {
+  Backend().SetMediaSupport(platform::headless::MediaSupport::DecoderGivesUp);
+  OpenByClick(MakeClip("DCIM/00000/NOR_0003_20261210_083200.avi", 3.0));
+  CScreenDlg& engine = Engine();
+  engine.Play();
+  EXPECT_DOUBLE_EQ(engine.duration, 3.0);
+  player->SetTimer(TIMER_TICK, 100000);  // out of the way: the broken stream ends first
+  Advance(1400);
+  EXPECT_EQ(engine.state, CScreenDlg::Playing);
+  ASSERT_TRUE(Backend().Loop().FireNext(Now() + 200));
+  EXPECT_DOUBLE_EQ(Graph().CurrentPosition(), platform::headless::HeadlessMediaGraph::kDecoderGivesUpAt);
+  ASSERT_TRUE(Backend().Loop().RunOne());
+  EXPECT_EQ(engine.state, CScreenDlg::Stopped);
+  EXPECT_FALSE(Backend().TimerRuns(*player, TIMER_TICK));
+  auto toMain = Backend().PendingMessages(*player);
+  ASSERT_EQ(toMain.size(), 1u);
+  EXPECT_EQ(toMain[0].id, WM_CLIP_ENDED);
 }
 
 TEST_F(EngineTest, TheCapturedFrameIsAPackedBitmapOfTheClipsSize) {
