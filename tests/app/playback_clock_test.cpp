@@ -76,6 +76,35 @@ TEST_F(ClockTest, AClipIsDeclaredEndedOnceTheRoundedSecondReachesItsLength) {
   EXPECT_TRUE(Pending(WM_CLIP_ENDED));
 }
 
+// The same rule makes a short clip give way half a second before its end when
+// its length is whole: played with its ticks every 250 ms, a 2-second clip ends
+// at the tick of 1.5 s (on the desktop, where the first tick comes a little
+// after play starts, at about 1.6 s). Its last half second is never shown.
+TEST_F(ClockTest, ShortClipsEndAtTheFirstTickWhoseRoundedSecondReachesTheirWholeSeconds) {
+  const struct {
+    double seconds;
+    int endsAtMs;
+  } table[] = {{2.0, 1500}, {2.9, 1500}, {3.0, 2500}, {0.6, 250}};
+  for (auto row : table) {
+    SCOPED_TRACE(row.seconds);
+    OpenByClick(MakeClip("DCIM/00000/NOR_0005_20261210_090500.avi", row.seconds));
+    // As the play command starts it: the clip runs and the ticks follow.
+    Engine().Play();
+    player->SetTimer(TIMER_TICK, 250);
+    const std::int64_t start = Now();
+    Advance(row.endsAtMs - 1);
+    EXPECT_EQ(Engine().state, CScreenDlg::Playing);
+    // What is due by then, one by one, without the next clip the tick asks for.
+    while (Engine().state == CScreenDlg::Playing && Backend().Loop().FireNext(start + row.endsAtMs)) {
+    }
+    EXPECT_EQ(Now() - start, row.endsAtMs);
+    EXPECT_EQ(Engine().state, CScreenDlg::Stopped);
+    EXPECT_TRUE(Pending(WM_CLIP_ENDED));
+    EXPECT_EQ(player->seekSlider.GetPos(), static_cast<int>(row.seconds));
+    RunPending();  // the next clip the tick asked for
+  }
+}
+
 TEST_F(ClockTest, BackwardPlayStepsATenthPerTickAndStopsBelowHalfASecond) {
   PlayWithoutTicks();
   PlayUntil(1200);
