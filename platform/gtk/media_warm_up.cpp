@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/gtk/audio_output.h"
@@ -21,13 +22,24 @@ void WarmUp() {
     }
   }
   if (GstPlugin* typefinders = gst_plugin_load_by_name("typefindfunctions")) gst_object_unref(typefinders);
-  if (GstElement* audio = MakeAudioOutput()) gst_object_unref(gst_object_ref_sink(audio));
+  ChooseAudioOutput();
 }
+
+// The warm-up shares nothing with the user-interface thread but GStreamer's
+// registry and the audio output's answer, which never makes that thread wait
+// long. A program that ends while the warm-up still waits on the system does
+// not wait for it.
+std::atomic<bool> warmUpDone{false};  // trivially destroyed: a thread left running may still set it
 
 struct WarmUpThread {
   std::thread thread;
   ~WarmUpThread() {
-    if (thread.joinable()) thread.join();
+    if (!thread.joinable()) return;
+    if (warmUpDone.load()) {
+      thread.join();
+    } else {
+      thread.detach();
+    }
   }
 };
 
@@ -35,7 +47,12 @@ struct WarmUpThread {
 
 void StartMediaWarmUp() {
   static WarmUpThread warmUp;
-  if (!warmUp.thread.joinable()) warmUp.thread = std::thread(WarmUp);
+  if (!warmUp.thread.joinable()) {
+    warmUp.thread = std::thread([] {
+      WarmUp();
+      warmUpDone.store(true);
+    });
+  }
 }
 
 }  // namespace platform::gtk
