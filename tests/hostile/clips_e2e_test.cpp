@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -70,6 +71,27 @@ std::string ShortClip(const fs::path& path, int frames) {
 
 void Truncate(const fs::path& path, double part) {
   fs::resize_file(path, static_cast<std::uintmax_t>(static_cast<double>(fs::file_size(path)) * part));
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Pixels of an area near white: the video area's message, as the made clips'
+// pictures hold no white.
+int LightPixels(const platform::Bitmap& shot, platform::Rect area) {
+  int light = 0;
+  for (int y = area.y; y < area.y + area.height; ++y)
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const platform::Colour c = shot.Pixel(x, y);
+      if (platform::RedOf(c) > 200 && platform::GreenOf(c) > 200 && platform::BlueOf(c) > 200) ++light;
+    }
+  return light;
 }
 
 class HostileClipsEndToEnd : public ::testing::Test {
@@ -146,6 +168,73 @@ TEST_F(HostileClipsEndToEnd, BrokenAndOddClipsArePlayedOrSkippedAndTheListComesR
   session.Click(e2e::kPlayButton);
   ASSERT_TRUE(WaitForPicture([](int s) { return s >= 5; }, 120s)) << "the last clip was never reached; seen:" << seen;
   EXPECT_TRUE(WaitForPicture([](int s) { return s <= 1; }, 30s)) << "the list did not come round to the first clip; seen:" << seen;
+  EXPECT_EQ(Card(session.Card()), before);
+}
+
+// Clips the camera cut short when it lost power, in path order: one cut right
+// after its header (first, so that a click on the first row opens it), a whole
+// 6-second clip, the same cut at 30 % and at 70 % of its bytes and with noise
+// after its first second, and last a whole 9-second clip, whose pictures name
+// seconds no other reaches. The first says in the video area that it cannot be
+// played; played from there, each plays what it holds and gives way to the
+// next, the elapsed time never stands still, and the list comes round.
+TEST_F(HostileClipsEndToEnd, ClipsCutShortPlayWhatTheyHoldAndGiveWay) {
+  hostile::Watchdog watchdog("the clips cut short", 240s);
+  const std::string launched = session.Launch({1, 10, 6}, {}, {}, [](const fs::path& card) {
+    const fs::path folder = card / "DCIM" / "00000";
+    const std::string whole = Bytes(folder / "NOR_0001_20261210_083000.avi");
+    ASSERT_GT(whole.size(), 10'000u);
+    const std::size_t movi = whole.find("movi");
+    ASSERT_NE(movi, std::string::npos);
+    Write(folder / "0000_20261210_082900.avi", whole.substr(0, movi + 4));
+    Write(folder / "NOR_0002_20261210_083100.avi", whole.substr(0, whole.size() * 3 / 10));
+    Write(folder / "NOR_0003_20261210_083200.avi", whole.substr(0, whole.size() * 7 / 10));
+    std::mt19937 random(23);
+    std::string damaged = whole.substr(0, whole.size() / 6);
+    while (damaged.size() < whole.size()) damaged.push_back(static_cast<char>(random() & 0xFF));
+    Write(folder / "NOR_0004_20261210_083300.avi", damaged);
+    card::PlannedClip last;
+    last.seconds = 9;
+    ASSERT_EQ(card::EncodeClip((folder / "NOR_0009_20261210_084000.avi").string(), last, 10), "");
+  });
+  ASSERT_EQ(launched, "");
+  ASSERT_EQ(session.WaitForMainWindow(), "");
+  const auto before = Card(session.Card());
+
+  session.Click(e2e::kFirstRow);
+  const auto message = [&] {
+    const platform::Bitmap shot = session.Shot();
+    return LightPixels(shot, e2e::kVideoArea) > 100 && !e2e::PictureSecond(shot, e2e::kVideoArea);
+  };
+  bool said = false;
+  for (int i = 0; i < 50 && !said; ++i) {
+    said = message();
+    if (!said) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(said) << "the clip without a picture did not say so";
+
+  session.Click(e2e::kPlayButton);
+  // Until the last clip shows: the elapsed time and the picture change at least
+  // every few seconds.
+  std::string lastReading;
+  auto changed = std::chrono::steady_clock::now();
+  const auto end = changed + 150s;
+  bool reachedLast = false;
+  while (!reachedLast && std::chrono::steady_clock::now() < end) {
+    const e2e::Reading reading = e2e::Read(session.Shot());
+    const std::string now = std::to_string(reading.elapsed.value_or(-1)) + "/" +
+                            std::to_string(reading.pictureSecond.value_or(-1));
+    if (now != lastReading) {
+      lastReading = now;
+      seen += " " + now;
+      changed = std::chrono::steady_clock::now();
+    }
+    ASSERT_LT(std::chrono::steady_clock::now() - changed, 6s) << "the player stood still; seen:" << seen;
+    reachedLast = reading.pictureSecond.value_or(-1) >= 7;
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(reachedLast) << "the last clip was never reached; seen:" << seen;
+  EXPECT_TRUE(WaitForPicture([](int s) { return s <= 1; }, 30s)) << "the list did not come round; seen:" << seen;
   EXPECT_EQ(Card(session.Card()), before);
 }
 
