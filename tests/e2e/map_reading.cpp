@@ -77,4 +77,11 @@ bool PinAt(const platform::Bitmap& shown, int x, int y) {
   return platform::RedOf(c) > 200 && platform::GreenOf(c) < 90 && platform::BlueOf(c) < 90;
 }
 
+bool PinShown(const platform::Bitmap& shown) {
+  for (int y = 12; y < kCanvasHeight + 12; ++y)
+    for (int x = 0; x < kCanvasWidth; ++x)
+      if (PinAt(shown, x, y)) return true;
+  return false;
+}
+
 }  // namespace map_reading

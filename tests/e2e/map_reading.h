@@ -31,5 +31,8 @@ double Agreement(const platform::Bitmap& shown, const platform::Bitmap& expected
 // The pin's red body just above (x, y), where its tip marks the place.
 bool PinAt(const platform::Bitmap& shown, int x, int y);
 inline bool PinAtCentre(const platform::Bitmap& shown) { return PinAt(shown, kCanvasWidth / 2, kCanvasHeight / 2); }
+// Whether the pin's red body shows anywhere on the canvas: the map moves its pin
+// on a steady view and is centred again only near its edge.
+bool PinShown(const platform::Bitmap& shown);
 
 }  // namespace map_reading

@@ -178,12 +178,12 @@ TEST(Soak, AHundredClipsPlayOnIntoTheFirstAgainWithoutTheProcessesGrowing) {
       if ((ended == opened + 2 || ended == closed + 2) && !beside.contains(ended))
         beside[ended] = session.Screen().Capture(
             {session.At(kBesideMainWindow).x, session.At(kBesideMainWindow).y, kBesideSize.width, kBesideSize.height});
-    // The embedded map follows the drive: its marker at the centre, once the
+    // The embedded map follows the drive: its marker on the map, once the
     // clip's page is up and between the moves to the next second's place.
     if (!mapOpen && lastElapsed && *lastElapsed >= 1 && clip % 10 == 5) {
       mapClips.insert(ended);
       const platform::Point origin = session.At({map_reading::kCanvasX, map_reading::kCanvasY});
-      if (map_reading::PinAtCentre(
+      if (map_reading::PinShown(
               session.Screen().Capture({origin.x, origin.y, map_reading::kCanvasWidth, map_reading::kCanvasHeight})))
         pinnedClips.insert(ended);
     }
@@ -199,7 +199,7 @@ TEST(Soak, AHundredClipsPlayOnIntoTheFirstAgainWithoutTheProcessesGrowing) {
     EXPECT_FALSE(beside.at(opened + 2) == beside.at(closed + 2))
         << "the map button opened the detached map at clip " << opened << " and closed it at " << closed;
   EXPECT_GE(pinnedClips.size() + 1, mapClips.size())
-      << "the embedded map showed the marker at the centre on " << pinnedClips.size() << " of " << mapClips.size()
+      << "the embedded map showed the marker on " << pinnedClips.size() << " of " << mapClips.size()
       << " clips looked at";
 
   struct Figure {
