@@ -49,20 +49,4 @@ inline Rect Intersect(Rect a, Rect b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// `bounds` moved as little as it takes to lie inside `area`; a side longer than
-// the area's starts at the area's start.
-inline Rect KeepInside(Rect bounds, Rect area) {
-  auto place = [](int at, int length, int start, int areaLength) {
-    if (length >= areaLength) return start;
-    return std::clamp(at, start, start + areaLength - length);
-  };
-  return {place(bounds.x, bounds.width, area.x, area.width), place(bounds.y, bounds.height, area.y, area.height),
-          bounds.width, bounds.height};
-}
-
-// A rectangle of `size` centred on `over`.
-inline Rect CentredOn(Rect over, Size size) {
-  return {over.x + (over.width - size.width) / 2, over.y + (over.height - size.height) / 2, size.width, size.height};
-}
-
 }  // namespace platform

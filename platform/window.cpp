@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <set>
 #include <utility>
 #include <unordered_map>
@@ -83,19 +82,8 @@ bool Window::CreateTopLevel(Window* owner, Rect bounds, bool visible) {
   return CreateWindow(nullptr, owner, bounds, 0, visible);
 }
 
-namespace {
-
-// The program never places a top-level window off its monitor's work area.
-Rect PlacedOnScreen(Rect bounds) {
-  std::optional<Rect> area = HasBackend() ? CurrentBackend().WorkAreaOf(bounds) : std::nullopt;
-  return area && !area->Empty() ? KeepInside(bounds, *area) : bounds;
-}
-
-}  // namespace
-
 bool Window::CreateWindow(Window* parent, Window* owner, Rect bounds, int controlId, bool visible) {
   if (created_) return false;
-  if (parent == nullptr) bounds = PlacedOnScreen(bounds);
   Registry& reg = Reg();
   handle_ = ++reg.next;
   reg.windows[handle_] = this;
@@ -167,7 +155,6 @@ bool Window::IsShowing() const {
 
 void Window::Move(Rect bounds) {
   if (!created_) return;
-  if (parent_ == nullptr) bounds = PlacedOnScreen(bounds);
   bool resized = bounds.GetSize() != bounds_.GetSize();
   bounds_ = bounds;
   if (resized) {

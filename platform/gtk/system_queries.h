@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "platform/geometry.h"
 
 namespace platform::gtk {
 
@@ -13,7 +10,5 @@ std::string RunningProgramPath();
 bool NetworkFullyConnected();
 // The program's name for GLib (and so for the window class) and for people.
 void NameApplication(const std::string& name);
-// The work area of the monitor nearest to the middle of `bounds`; none without a display.
-std::optional<Rect> MonitorWorkArea(Rect bounds);
 
 }  // namespace platform::gtk
