@@ -5,14 +5,14 @@
 
 namespace {
 
-struct ClipSpec {
+struct CardClip {
   const char* name;
   int seconds;  // 0: no data file
 };
 
 struct GroupingCase {
   const char* what;
-  std::vector<ClipSpec> clips;
+  std::vector<CardClip> clips;
   std::vector<std::vector<std::string>> journeys;  // the first eight characters of each clip's name
   std::vector<int> offsets;                       // of every clip, journey after journey
 };
@@ -52,7 +52,7 @@ TEST(JourneyGrouping, CardsOfEveryShape) {
   for (const GroupingCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<JourneyClip> clips;
-    for (const ClipSpec& spec : c.clips) clips.push_back(MakeClip(spec.name, spec.seconds));
+    for (const CardClip& clip : c.clips) clips.push_back(MakeClip(clip.name, clip.seconds));
     const std::vector<Journey> journeys = GroupJourneys(clips);
     std::vector<std::vector<std::string>> names;
     std::vector<int> offsets;
