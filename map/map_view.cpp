@@ -121,8 +121,12 @@ void MapView::ShowBlankMaps() {
 void MapView::MoveMapMarker(View view, const MapPosition& position) {
   CExplorer1& target = view == View::Embedded ? browser : detachedMap->browser;
   CWebPage& bridge = view == View::Embedded ? scriptBridge : detachedMap->scriptBridge;
-  bridge.BindDocument(target.Document());
-  bridge.CallScript("moveMap", position.X(), position.Y());
+  MarkerPlace& last = view == View::Embedded ? embeddedMarker_ : detachedMarker_;
+  std::shared_ptr<platform::BrowserDocument> page = target.Document();
+  if (page && last.page.lock() == page && last.x == position.X() && last.y == position.Y()) return;
+  bridge.BindDocument(page);
+  // A call the page could not take yet (still loading) is made again at the next tick.
+  if (bridge.CallScript("moveMap", position.X(), position.Y())) last = {page, position.X(), position.Y()};
 }
 
 void MapView::FollowPosition(View view, const MapPosition& position) {

@@ -85,8 +85,17 @@ class MapView {
   void NavigateEmbedded();
   void NavigateDetached();
 
+  // Where a view's marker was last sent, on which page: the tick runs several
+  // times a second and the position changes once a second, so a call that would
+  // put the marker where it already stands is not made.
+  struct MarkerPlace {
+    std::weak_ptr<platform::BrowserDocument> page;
+    std::u16string x, y;
+  };
+
   platform::Window& mainWindow_;
   std::set<MapPageVariant> failedPages_;
+  MarkerPlace embeddedMarker_, detachedMarker_;
   // Whether each browser was last given a map page (not black, not emptied).
   bool embeddedShowsMap_ = false;
   // No map service runs (its module is missing): no page is written that

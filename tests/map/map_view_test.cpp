@@ -122,6 +122,24 @@ TEST_F(MapViewTest, TheEmbeddedMapShowsTheClipsFirstPlaceAndTheMarkerFollowsEach
   EXPECT_FALSE(player->mapView.mapIsBlank);
 }
 
+// The tick runs four times a second: each map gets one call per new place and
+// none while the car stands, but a page loaded anew (after a second without
+// fix) gets the standing place again.
+TEST_F(MapViewTest, EachMapsMarkerIsMovedOncePerNewPlaceAndAgainOnANewPage) {
+  StartPlayer();
+  const GpsLine standing = Driving(2);
+  OpenAndPlay(
+      ClipWith({Driving(0), Driving(1), standing, standing, Fix('V', "", ""), standing, standing, Driving(7)}));
+  PlayToSecond(3);
+  Click(player->mapButton);
+  ASSERT_NE(player->mapView.detachedMap, nullptr);
+  PlayToSecond(7);
+  const std::string p0 = "37.40100,127.0000", p1 = "37.40110,127.0000", p2 = "37.40120,127.0000",
+                    p7 = "37.40170,127.0000";
+  EXPECT_EQ(MoveMapArguments(Embedded()), (std::vector<std::string>{p0, p1, p2, p2, p7}));
+  EXPECT_EQ(MoveMapArguments(Detached()), (std::vector<std::string>{p2, p2, p7}));
+}
+
 TEST_F(MapViewTest, ARunWithoutFixWritesBlackPagesOnceAndPaintsThePictureEveryTickUntilTheNextFixLoadsTheMap) {
   StartPlayer();
   std::vector<GpsLine> gps;
