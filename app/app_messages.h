@@ -9,3 +9,5 @@
 
 // The main window's one-shot password check after start-up.
 inline constexpr int TIMER_PASSWORD_GATE = 1000;
+// The main window's one-shot opening of the folder chooser asked for at start.
+inline constexpr int TIMER_CHOOSE_FOLDER = 1001;

@@ -73,6 +73,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& words, PlayerS
       kCommandsHelp);
   parser.AddFlag("help", 'h', "Show this help and end", help);
   parser.AddFlag("version", 0, "Show the player's version and end", version);
+  parser.AddFlag("choose-folder", 0, "Open the folder chooser at start", start.chooseFolder);
   parser.AddText("offline-tiles", 0, "Map tiles for use without internet (an MBTiles file)", "FILE",
                  start.desktop.offlineTileFile);
   std::string error;

@@ -14,6 +14,7 @@
 struct PlayerStart {
   platform::DesktopOptions desktop;
   std::string folderOrClip;  // may be empty
+  bool chooseFolder = false;  // the folder chooser opens at start
 };
 
 // Reads the words after the program's name. For --help, --version, a command

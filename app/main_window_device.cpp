@@ -32,5 +32,9 @@ void CZelvikPlayerDlg::RunPasswordGate() {
     return;
   }
   CPwPop prompt;
-  if (prompt.DoModal(this) == platform::kIdCancel) SendClose();
+  if (prompt.DoModal(this) == platform::kIdCancel) {
+    SendClose();
+  } else if (chooseFolderAtStart) {
+    SetTimer(TIMER_CHOOSE_FOLDER, 0);
+  }
 }

@@ -16,6 +16,11 @@ void CZelvikPlayerDlg::OnTimer(int id) {
     case TIMER_PASSWORD_GATE:
       RunPasswordGate();
       return;
+    case TIMER_CHOOSE_FOLDER:
+      // Killed before the chooser's modal run, in which it would fire again.
+      KillTimer(TIMER_CHOOSE_FOLDER);
+      if (clipList) clipList->SelectFolder();
+      return;
     case TIMER_REPAINT_TICK:
       KillTimer(TIMER_REPAINT_TICK);
       break;

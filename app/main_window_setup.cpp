@@ -68,6 +68,7 @@ bool CZelvikPlayerDlg::OnInitDialog() {
   if (deviceConfig.passwordEnabled) SetTimer(TIMER_PASSWORD_GATE, kPasswordGateDelayMs);
   mapView.CheckNetwork();
   OpenStartArgument();
+  if (chooseFolderAtStart && !deviceConfig.passwordEnabled) SetTimer(TIMER_CHOOSE_FOLDER, 0);
   return true;
 }
 

@@ -7,13 +7,14 @@
 
 CZelvikPlayerApp theApp;
 
-int CZelvikPlayerApp::InitInstance(const std::string& startArgument) {
+int CZelvikPlayerApp::InitInstance(const std::string& startArgument, bool chooseFolder) {
   platform::SetApplicationName("ZelvikPlayer");
   const ConfigLocation config = ChooseConfigPath(platform::ProgramPath(), startArgument);
   configPath = config.path;
   configMayBeMade = config.mayBeMade;
   CZelvikPlayerDlg dialog;
   dialog.startArgument = startArgument;
+  dialog.chooseFolderAtStart = chooseFolder;
   dialog.DoModal(nullptr);
   return 0;
 }

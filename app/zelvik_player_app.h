@@ -8,7 +8,8 @@
 class CZelvikPlayerApp {
  public:
   // `startArgument`: a folder to list or a clip to play at start; may be empty.
-  int InitInstance(const std::string& startArgument = {});
+  // `chooseFolder`: the folder chooser opens once the main window shows.
+  int InitInstance(const std::string& startArgument = {}, bool chooseFolder = false);
 };
 
 extern CZelvikPlayerApp theApp;

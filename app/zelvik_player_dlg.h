@@ -87,6 +87,9 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
 
   // A folder or a clip given to the program to start with.
   std::string startArgument;
+  // The folder chooser opens once the window shows (after the password gate,
+  // when the card's password is in use), as the folder button would.
+  bool chooseFolderAtStart = false;
 
   // Buttons, in set-up order.
   CMyBitmapButton miniButton;       // 1009

@@ -53,7 +53,7 @@ class Backend {
   virtual bool IsOnline() = 0;
   // Posts `message` to the window whenever the connection may have changed.
   virtual void WatchNetwork(WindowHandle window, MessageId message) = 0;
-  // The name the desktop knows the program by.
+  // The name the desktop shows for the program to people.
   virtual void SetApplicationName(const std::string& name) = 0;
 
   // Media, list views and choosers.

@@ -6,5 +6,8 @@ namespace platform {
 // the build sets them.
 const char* ProgramName();
 const char* ProgramVersion();
+// The name the desktop knows the player by ("org.zelvik.Player"): its desktop
+// entry, icon and metainfo are named so, and its windows carry it.
+const char* ApplicationId();
 
 }  // namespace platform

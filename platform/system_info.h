@@ -16,7 +16,8 @@ class Window;
 // connection may have changed; the window asks IsOnline() for the new state.
 void WatchNetwork(Window& window, std::uint32_t message);
 
-// The name the desktop shows for the program (taskbar, window class).
+// The name the desktop shows for the program to people; its windows carry the
+// application id (platform/program_identity.h).
 void SetApplicationName(const std::string& name);
 
 }  // namespace platform

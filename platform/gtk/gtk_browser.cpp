@@ -58,12 +58,22 @@ void SetUpForLocalPages(WebKitSettings* settings) {
   webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
 }
 
+// The context of every view: ephemeral. The pages are the player's own,
+// written anew each run, and nothing of them needs to outlast it; so WebKit
+// keeps its cache, cookies and storage in memory and makes no folders of its
+// own in the user's home.
+WebKitWebContext* EphemeralContext() {
+  static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
+  return context;
+}
+
 // A new view. One web process serves every browser: a view made while another
-// lives is related to it and shares its process and settings (a second web
-// process costs some eighty megabytes).
+// lives is related to it and shares its process, settings and context (a
+// second web process costs some eighty megabytes); the first is made with the
+// ephemeral context.
 WebKitWebView* NewView() {
   if (!LiveViews().empty()) return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(LiveViews().front()));
-  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(EphemeralContext()));
   SetUpForLocalPages(webkit_web_view_get_settings(view));
   return view;
 }

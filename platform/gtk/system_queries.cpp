@@ -1,9 +1,12 @@
 #include "platform/gtk/system_queries.h"
 
+#include <gdk/gdk.h>
 #include <gio/gio.h>
 
 #include <filesystem>
 #include <system_error>
+
+#include "platform/program_identity.h"
 
 namespace platform::gtk {
 
@@ -19,7 +22,11 @@ bool NetworkFullyConnected() {
 }
 
 void NameApplication(const std::string& name) {
-  g_set_prgname(name.c_str());
+  // The program's name is the application id: Wayland gives it to the
+  // compositor as the window's app id, X as the class of every window
+  // (WM_CLASS), and both find the desktop entry and icon of that name.
+  g_set_prgname(ApplicationId());
+  gdk_set_program_class(ApplicationId());
   g_set_application_name(name.c_str());
 }
 

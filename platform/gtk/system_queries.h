@@ -8,7 +8,8 @@ namespace platform::gtk {
 std::string RunningProgramPath();
 // Online when GIO's network monitor reports full connectivity.
 bool NetworkFullyConnected();
-// The program's name for GLib (and so for the window class) and for people.
+// The application's name for people (`name`); GLib's program name and the
+// window class are its application id.
 void NameApplication(const std::string& name);
 
 }  // namespace platform::gtk

@@ -1,5 +1,6 @@
 // Script calls in the WebKit browser: the arguments reach the page's function
-// as the very texts given, whatever they hold, and run nothing of their own.
+// as the very texts given, whatever they hold, and run nothing of their own;
+// and the browser keeps nothing of its pages on disk.
 
 #include <unistd.h>
 
@@ -40,13 +41,18 @@ class BrowserScriptTest : public DesktopTest {
   }
   // The title of the WebKit view the browser placed in the window (the browser
   // itself comes from the module, its class unknown here).
-  std::string Title() {
+  WebKitWebView* View() {
     GList* children = gtk_container_get_children(GTK_CONTAINER(platform::gtk::GtkNativeWindow::Of(top)->Widget()));
-    const char* title = nullptr;
+    WebKitWebView* view = nullptr;
     for (GList* child = children; child != nullptr; child = child->next) {
-      if (WEBKIT_IS_WEB_VIEW(child->data)) title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(child->data));
+      if (WEBKIT_IS_WEB_VIEW(child->data)) view = WEBKIT_WEB_VIEW(child->data);
     }
     g_list_free(children);
+    return view;
+  }
+  std::string Title() {
+    WebKitWebView* view = View();
+    const char* title = view != nullptr ? webkit_web_view_get_title(view) : nullptr;
     return title != nullptr ? title : "";
   }
 
@@ -69,6 +75,17 @@ TEST_F(BrowserScriptTest, ArgumentsArriveAsTheStringsGiven) {
     const std::string expected = "string:" + a + "|string:" + b + "|0";
     EXPECT_TRUE(real_display::RunUntil([&] { return Title() == expected; }, 10000)) << Title() << " for " << expected;
   }
+}
+
+// The pages are the player's own and written anew each run: WebKit keeps
+// their cache, cookies and storage in memory, never in folders of its own in
+// the user's home.
+TEST_F(BrowserScriptTest, TheViewKeepsNothingOnDisk) {
+  browser->Navigate(page.string());
+  ASSERT_TRUE(real_display::RunUntil([&] { return browser->Document()->HasFunction("record"); }, 30000));
+  ASSERT_NE(View(), nullptr);
+  EXPECT_TRUE(webkit_web_view_is_ephemeral(View()));
+  EXPECT_TRUE(webkit_website_data_manager_is_ephemeral(webkit_web_view_get_website_data_manager(View())));
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // What the desktop shows of a top-level window besides its surface: its title and
-// icon, and the owner it stays above; and the program's own path.
+// icon, the owner it stays above and the application id it carries; and the
+// program's own path.
 
 #include <filesystem>
 
 #include "platform/system_info.h"
 #include "tests/gtk/desktop_fixture.h"
 #include "tests/support/recording_window.h"
+
+// Xlib's macros (None, Bool) after the test library's headers, which use the names.
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -36,6 +41,25 @@ TEST_F(TopLevelWindowTest, TakesItsTitleAndIconAndStaysAboveItsOwner) {
   EXPECT_EQ(pixel(3, 2), Rgb(250, 128, 1));
   EXPECT_EQ(pixel(0, 0), Rgb(10, 20, 30));
   EXPECT_EQ(pixel(15, 7), Rgb(10, 20, 30));
+}
+
+// The desktop finds a window's desktop entry and icon by its class (X) or app
+// id (Wayland, from the program's name): both are the application id, while
+// the name people read stays the one given.
+TEST_F(TopLevelWindowTest, WindowsCarryTheApplicationId) {
+  platform::SetApplicationName("ZelvikPlayer");
+  EXPECT_STREQ(g_get_prgname(), "org.zelvik.Player");
+  EXPECT_STREQ(g_get_application_name(), "ZelvikPlayer");
+  RecordingWindow window("window");
+  ASSERT_TRUE(window.CreateTopLevel(nullptr, {100, 100, 120, 80}, true));
+  GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(platform::gtk::GtkWindowOf(window)));
+  ASSERT_NE(shown, nullptr);
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(GDK_WINDOW_XDISPLAY(shown), GDK_WINDOW_XID(shown), &hint), 0);
+  EXPECT_STREQ(hint.res_name, "org.zelvik.Player");
+  EXPECT_STREQ(hint.res_class, "org.zelvik.Player");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
 }
 
 TEST_F(TopLevelWindowTest, TheProgramPathIsTheRunningProgramsFullPath) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the player's Debian package from a release build of its own (kept in
-# WORK_DIR, so a second run only rebuilds what changed) and checks it: its name
-# and version, the files it installs, and that whatever the player loads by name
-# at run time (GStreamer elements, Leaflet, TLS for the tile server, fonts, and
-# WebKit through the player's own map module) comes from a package it
-# depends on.
+# Builds the player's Debian package as scripts/package does, in a release
+# build of its own (kept in WORK_DIR, so a second run only rebuilds what
+# changed), and checks it: lintian finds no error and no warning; its name,
+# version and homepage; the files it installs; and that whatever the player
+# loads by name at run time (GStreamer elements, Leaflet, TLS for the tile
+# server, fonts, and WebKit through the player's own map module) comes from a
+# package it depends on.
 # Usage: deb_build_test.sh SOURCE_DIR WORK_DIR APP_ID VERSION
 set -euo pipefail
 src=$1
@@ -13,12 +14,8 @@ id=$3
 version=$4
 
 build=$work/release
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZELVIK_TESTS=OFF -DZELVIK_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zelvik-player desktop_icons >/dev/null
-rm -f "$build"/zelvik-player_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(echo "$build"/zelvik-player_*.deb)
-[ -f "$deb" ] || { echo "FAIL: cpack made no zelvik-player package"; exit 1; }
+deb=$("$src/scripts/package" "$build" | tail -n 1)
+[ -f "$deb" ] || { echo "FAIL: scripts/package made no zelvik-player package"; exit 1; }
 ln -sf "$deb" "$work/zelvik-player.deb"
 
 failures=0
@@ -29,13 +26,27 @@ fail() {
 
 [ "$(dpkg-deb -f "$deb" Package)" = zelvik-player ] || fail "the package is named $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$src/packaging/$id.metainfo.xml")
+[ -n "$homepage" ] && [ "$(dpkg-deb -f "$deb" Homepage)" = "$homepage" ] ||
+  fail "the package's Homepage '$(dpkg-deb -f "$deb" Homepage)' is not the metainfo's '$homepage'"
+
+# Lintian as Debian checks a package: nothing above its notes.
+if ! lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$work/lintian.txt" 2>&1; then
+  cat "$work/lintian.txt"
+  fail "lintian reports errors or warnings"
+fi
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-module=usr/lib/zelvik-player/zelvik-map.so
+# The map's module lies in a private folder of the multiarch library folder.
+module=usr/lib/$(gcc -print-multiarch)/zelvik-player/zelvik-map.so
 for file in usr/bin/zelvik-player "$module" "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml" \
-  "usr/share/icons/hicolor/48x48/apps/$id.png" "usr/share/icons/hicolor/scalable/apps/$id.svg"; do
+  "usr/share/icons/hicolor/48x48/apps/$id.png" "usr/share/icons/hicolor/scalable/apps/$id.svg" \
+  usr/share/man/man1/zelvik-player.1.gz usr/share/doc/zelvik-player/copyright usr/share/doc/zelvik-player/changelog.gz; do
   grep -qx "./$file" <<<"$contents" || fail "the package does not install /$file"
 done
+# The changelog's newest entry is this version.
+changelog_version=$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Version)
+[ "$changelog_version" = "$version" ] || fail "the changelog's newest entry is $changelog_version, not $version"
 
 # The packages depended on, one name a line (versions and alternatives aside).
 depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')

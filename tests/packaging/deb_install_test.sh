@@ -63,9 +63,10 @@ clip=${clips[0]}
 
 # The player's settings and pages stay in the test's folders; its map draws from
 # the card's offline tiles and never goes online.
-mkdir -p "$work/config/zelvik-player" "$work/run"
+mkdir -p "$work/config/zelvik-player" "$work/run" "$work/cache" "$work/data"
 printf '[map]\ntile-url=\ncache-size-mb=0\n' >"$work/config/zelvik-player/map.conf"
-(cd "$work" && exec env XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" GSETTINGS_BACKEND=memory \
+(cd "$work" && exec env XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" XDG_CACHE_HOME="$work/cache" \
+  XDG_DATA_HOME="$work/data" GSETTINGS_BACKEND=memory \
   ZELVIK_ANSWER_MESSAGE_BOXES=1 zelvik-player --offline-tiles="$work/card/map-tiles.mbtiles" "$clip" \
   2>"$work/player.log") &
 player=$!
@@ -102,4 +103,10 @@ done
 if [ -f "$state/config-made" ] && [ -e /usr/bin/config.sys ]; then
   fail "the installed player, run as root, made /usr/bin/config.sys"
 fi
+# The player's files are under its own name; its browser keeps nothing on disk.
+for folder in "$work"/cache/* "$work"/data/*; do
+  case ${folder##*/} in
+    ZelvikPlayer | org.zelvik.Player | webkitgtk) fail "the installed player made ${folder#"$work"/}" ;;
+  esac
+done
 echo "the installed player shows its window and its map"

@@ -34,6 +34,16 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 exec_line=$(entry Exec)
 [ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line does not start a program of bin/"
 [ "$(entry Icon)" = "$id" ] || fail "Icon=$(entry Icon), the icons are named $id"
+# The windows' class is the application id, so the desktop matches them to it.
+[ "$(entry StartupWMClass)" = "$id" ] || fail "StartupWMClass=$(entry StartupWMClass), the windows' class is $id"
+# "Open card…" starts the installed program with the folder chooser.
+grep -qx 'Exec=zelvik-player --choose-folder' "$desktop" || fail "the desktop entry has no action opening the folder chooser"
+
+# The manual page and the licence.
+[ -f "$prefix/share/man/man1/zelvik-player.1.gz" ] || fail "the manual page share/man/man1/zelvik-player.1.gz is missing"
+zcat "$prefix/share/man/man1/zelvik-player.1.gz" | grep -q '^\.SS evidence' || fail "the manual page does not tell of the evidence command"
+copyright=$prefix/share/doc/zelvik-player/copyright
+grep -qx 'License: MIT' "$copyright" 2>/dev/null || fail "share/doc/zelvik-player/copyright does not give the MIT licence"
 
 # The icon at each size: that many pixels square, see-through at its corner,
 # covered at its centre.
@@ -60,6 +70,7 @@ fi
 # The metainfo names the application, launches the desktop entry, and its newest
 # release is this version.
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo's licence is not MIT"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
