@@ -6,15 +6,18 @@
 # loads by name at run time (GStreamer elements, Leaflet, TLS for the tile
 # server, fonts, and WebKit through the player's own map module) comes from a
 # package it depends on.
-# Usage: deb_build_test.sh SOURCE_DIR WORK_DIR APP_ID VERSION
+# Arguments after VERSION go to scripts/package's configure step (the test
+# build's compiler launcher, so that the release build reuses its cache).
+# Usage: deb_build_test.sh SOURCE_DIR WORK_DIR APP_ID VERSION [CMAKE ARGS...]
 set -euo pipefail
 src=$1
 work=$2
 id=$3
 version=$4
+shift 4
 
 build=$work/release
-deb=$("$src/scripts/package" "$build" | tail -n 1)
+deb=$("$src/scripts/package" "$build" "$@" | tail -n 1)
 [ -f "$deb" ] || { echo "FAIL: scripts/package made no zelvik-player package"; exit 1; }
 ln -sf "$deb" "$work/zelvik-player.deb"
 
