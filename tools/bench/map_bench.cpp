@@ -78,7 +78,7 @@ std::string Cell(const std::vector<double>& values, const char* format) {
 
 // What the runs of one program on one clip measured.
 struct Results {
-  std::vector<double> shownMs, pageMs, tilesMs, cpu, rssMib, pssMib;
+  std::vector<double> shownMs, pageMs, tilesMs, cpu, ownCpu, otherCpu, rssMib, pssMib;
   int failures = 0;
 
   void Add(const std::optional<bench::RoundResult>& r) {
@@ -90,6 +90,8 @@ struct Results {
     if (r->pageMs > 0) pageMs.push_back(r->pageMs - r->openedMs);
     if (r->tilesMs > 0) tilesMs.push_back(r->tilesMs - r->openedMs);
     cpu.push_back(r->cpuSecondsPerSecond);
+    ownCpu.push_back(r->ownCpuSecondsPerSecond);
+    otherCpu.push_back(r->cpuSecondsPerSecond - r->ownCpuSecondsPerSecond);
     rssMib.push_back(r->memory.rssKb / 1024.0);
     pssMib.push_back(r->memory.pssKb / 1024.0);
   }
@@ -138,10 +140,12 @@ std::optional<bench::RoundResult> RunGstPlayRound(const std::string& clip, doubl
   if (pid == 0) return std::nullopt;
   Wait(kWarmUpSeconds);
   const double before = bench::CpuSeconds(bench::ProcessTree(pid));
+  const double ownBefore = bench::CpuSeconds({pid});
   Wait(seconds);
   const std::vector<pid_t> tree = bench::ProcessTree(pid);
   bench::RoundResult result;
   result.cpuSecondsPerSecond = (bench::CpuSeconds(tree) - before) / seconds;
+  result.ownCpuSecondsPerSecond = (bench::CpuSeconds({pid}) - ownBefore) / seconds;
   result.memory = bench::ResidentMemory(tree);
   const bool ran = ::waitpid(pid, nullptr, WNOHANG) == 0;
   bench::StopProcess(pid);
@@ -201,6 +205,10 @@ void PrintClip(const ClipResults& c) {
   PrintRow("", "with the map", "without", "gst-play");
   PrintRow("CPU-seconds per played second", Cell(c.with.cpu, "%.4f (%.4f)"), Cell(c.without.cpu, "%.4f (%.4f)"),
            Cell(c.gstPlay.cpu, "%.4f (%.4f)"));
+  PrintRow("  of it, the program's own process", Cell(c.with.ownCpu, "%.4f (%.4f)"),
+           Cell(c.without.ownCpu, "%.4f (%.4f)"), Cell(c.gstPlay.ownCpu, "%.4f (%.4f)"));
+  PrintRow("  of it, its other processes (WebKit's)", Cell(c.with.otherCpu, "%.4f (%.4f)"),
+           Cell(c.without.otherCpu, "%.4f (%.4f)"), Cell(c.gstPlay.otherCpu, "%.4f (%.4f)"));
   PrintRow("process tree's PSS at the end (MiB)", Cell(c.with.pssMib, "%.0f (%.0f)"),
            Cell(c.without.pssMib, "%.0f (%.0f)"), Cell(c.gstPlay.pssMib, "%.0f (%.0f)"));
   PrintRow("process tree's RSS at the end (MiB)", Cell(c.with.rssMib, "%.0f (%.0f)"),

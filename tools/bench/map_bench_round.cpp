@@ -1,8 +1,8 @@
 #include "tools/bench/map_bench_round.h"
 
+#include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
-#include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,39 @@ namespace {
 constexpr double kWarmUpMs = 3000;     // the clip's page loads and the map starts following
 constexpr double kPageWaitMs = 15000;  // at most, for the map's tiles, before measuring without them
 constexpr guint kPollMs = 20;
+constexpr int kLoadFinished = 3;  // WEBKIT_LOAD_FINISHED
+
+// WebKit as the player's map module loaded it. The benchmark does not link
+// WebKit itself: a process without the map must not carry its libraries.
+struct WebKitCalls {
+  GType (*viewType)() = nullptr;
+  const char* (*uri)(void*) = nullptr;
+  void (*evaluate)(void*, const char*, gssize, const char*, const char*, GCancellable*, GAsyncReadyCallback,
+                   gpointer) = nullptr;
+  void* (*evaluateFinish)(void*, GAsyncResult*, GError**) = nullptr;
+  gboolean (*isBoolean)(void*) = nullptr;
+  gboolean (*toBoolean)(void*) = nullptr;
+
+  // True once every call is found in the libraries the process has loaded.
+  bool Find() {
+    void* webkit = ::dlopen("libwebkit2gtk-4.1.so.0", RTLD_NOW | RTLD_NOLOAD);
+    void* jsc = ::dlopen("libjavascriptcoregtk-4.1.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (webkit == nullptr || jsc == nullptr) return false;
+    viewType = reinterpret_cast<decltype(viewType)>(::dlsym(webkit, "webkit_web_view_get_type"));
+    uri = reinterpret_cast<decltype(uri)>(::dlsym(webkit, "webkit_web_view_get_uri"));
+    evaluate = reinterpret_cast<decltype(evaluate)>(::dlsym(webkit, "webkit_web_view_evaluate_javascript"));
+    evaluateFinish =
+        reinterpret_cast<decltype(evaluateFinish)>(::dlsym(webkit, "webkit_web_view_evaluate_javascript_finish"));
+    isBoolean = reinterpret_cast<decltype(isBoolean)>(::dlsym(jsc, "jsc_value_is_boolean"));
+    toBoolean = reinterpret_cast<decltype(toBoolean)>(::dlsym(jsc, "jsc_value_to_boolean"));
+    return viewType && uri && evaluate && evaluateFinish && isBoolean && toBoolean;
+  }
+};
+
+WebKitCalls& WebKit() {
+  static WebKitCalls calls;
+  return calls;
+}
 
 // True once the page's map has drawn every tile it asked for.
 constexpr const char* kTilesDrawnScript =
@@ -36,8 +69,8 @@ struct Round {
   double cpuSeconds = 0;
   CZelvikPlayerDlg* player = nullptr;
   RoundResult result;
-  double cpuAtStart = 0;
-  WebKitWebView* mapView = nullptr;  // the embedded map's view, once its page has loaded
+  double cpuAtStart = 0, ownCpuAtStart = 0;
+  GObject* mapView = nullptr;  // the embedded map's view, once its page has loaded
   bool asking = false;               // a question to the page is under way
   int stage = 0;
 };
@@ -67,13 +100,13 @@ gboolean OnMapped(GSignalInvocationHint*, guint, const GValue* values, gpointer)
 // The embedded map's page (mymap.html, not the detached map's mymap2.html) has loaded.
 gboolean OnLoadChanged(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   Round& round = Current();
-  auto* view = static_cast<WebKitWebView*>(g_value_get_object(&values[0]));
-  const char* uri = webkit_web_view_get_uri(view);
-  if (round.result.pageMs == 0 && round.result.openedMs > 0 && g_value_get_enum(&values[1]) == WEBKIT_LOAD_FINISHED &&
+  auto* view = static_cast<GObject*>(g_value_get_object(&values[0]));
+  const char* uri = WebKit().uri(view);
+  if (round.result.pageMs == 0 && round.result.openedMs > 0 && g_value_get_enum(&values[1]) == kLoadFinished &&
       uri != nullptr && std::strstr(uri, "/mymap.html") != nullptr) {
     round.result.pageMs = MonotonicMs();
     round.mapView = view;
-    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&round.mapView));
+    g_object_add_weak_pointer(view, reinterpret_cast<gpointer*>(&round.mapView));
   }
   return TRUE;
 }
@@ -81,9 +114,9 @@ gboolean OnLoadChanged(GSignalInvocationHint*, guint, const GValue* values, gpoi
 void OnTilesAnswer(GObject* view, GAsyncResult* result, gpointer) {
   Round& round = Current();
   round.asking = false;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  void* value = WebKit().evaluateFinish(view, result, nullptr);
   if (value == nullptr) return;
-  if (round.result.tilesMs == 0 && jsc_value_is_boolean(value) && jsc_value_to_boolean(value))
+  if (round.result.tilesMs == 0 && WebKit().isBoolean(value) && WebKit().toBoolean(value))
     round.result.tilesMs = MonotonicMs();
   g_object_unref(value);
 }
@@ -92,14 +125,23 @@ void OnTilesAnswer(GObject* view, GAsyncResult* result, gpointer) {
 void AskForTiles(Round& round) {
   if (round.asking || round.mapView == nullptr || round.result.tilesMs > 0) return;
   round.asking = true;
-  webkit_web_view_evaluate_javascript(round.mapView, kTilesDrawnScript, -1, nullptr, nullptr, nullptr, OnTilesAnswer,
-                                      nullptr);
+  WebKit().evaluate(round.mapView, kTilesDrawnScript, -1, nullptr, nullptr, nullptr, OnTilesAnswer, nullptr);
+}
+
+bool WatchMapPage() {
+  if (!WebKit().Find()) return false;
+  // Signals are known once their class is.
+  const GType viewType = WebKit().viewType();
+  g_type_class_unref(g_type_class_ref(viewType));
+  g_signal_add_emission_hook(g_signal_lookup("load-changed", viewType), 0, OnLoadChanged, nullptr, nullptr);
+  return true;
 }
 
 gboolean Finish(gpointer) {
   Round& round = Current();
   const std::vector<pid_t> tree = ProcessTree(::getpid());
   round.result.cpuSecondsPerSecond = (CpuSeconds(tree) - round.cpuAtStart) / round.cpuSeconds;
+  round.result.ownCpuSecondsPerSecond = (CpuSeconds({::getpid()}) - round.ownCpuAtStart) / round.cpuSeconds;
   round.result.memory = ResidentMemory(tree);
   round.stage = 3;
   round.player->SendClose();
@@ -115,6 +157,12 @@ gboolean Drive(gpointer) {
   switch (round.stage) {
     case 0:
       if (round.result.shownMs == 0) break;
+      // The map module has made the embedded browser by now: its page's loads are watched from here on.
+      if (round.map && !WatchMapPage()) {
+        std::fputs("zelvik-bench-map: the map module has not loaded WebKit\n", stderr);
+        round.player->SendClose();
+        return G_SOURCE_REMOVE;
+      }
       if (round.detached) round.player->mapView.MapCommand();
       round.result.openedMs = MonotonicMs();
       round.player->PostMessage(WM_CLIP_OPENED, 0, 0);
@@ -126,6 +174,7 @@ gboolean Drive(gpointer) {
       const bool pageReady = !round.map || round.result.tilesMs > 0;
       if (since < kWarmUpMs || (!pageReady && since < kPageWaitMs)) break;
       round.cpuAtStart = CpuSeconds(ProcessTree(::getpid()));
+      round.ownCpuAtStart = CpuSeconds({::getpid()});
       round.stage = 2;
       g_timeout_add(static_cast<guint>(round.cpuSeconds * 1000), Finish, nullptr);
       return G_SOURCE_REMOVE;
@@ -159,10 +208,6 @@ int RunMapRound(int argc, char** argv) {
     platform::InstallBackend(std::make_unique<MaplessBackend>(std::move(desktop)));
   }
   g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMapped, nullptr, nullptr);
-  // Signals are known once their class is.
-  g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_VIEW));
-  g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0, OnLoadChanged, nullptr,
-                             nullptr);
   {
     CZelvikPlayerDlg player;
     player.startArgument = card + "/DCIM/00000";
@@ -172,8 +217,8 @@ int RunMapRound(int argc, char** argv) {
   }
   platform::InstallBackend(nullptr);
   const RoundResult& r = round.result;
-  std::printf("round %.3f %.3f %.3f %.3f %.6f %ld %ld\n", r.shownMs, r.openedMs, r.pageMs, r.tilesMs,
-              r.cpuSecondsPerSecond, r.memory.rssKb, r.memory.pssKb);
+  std::printf("round %.3f %.3f %.3f %.3f %.6f %.6f %ld %ld\n", r.shownMs, r.openedMs, r.pageMs, r.tilesMs,
+              r.cpuSecondsPerSecond, r.ownCpuSecondsPerSecond, r.memory.rssKb, r.memory.pssKb);
   return round.stage == 3 ? 0 : 1;
 }
 
@@ -183,8 +228,8 @@ std::optional<RoundResult> ParseRoundResult(const std::string& output) {
   std::istringstream in(output.substr(at));
   std::string word;
   RoundResult r;
-  if (!(in >> word >> r.shownMs >> r.openedMs >> r.pageMs >> r.tilesMs >> r.cpuSecondsPerSecond >> r.memory.rssKb >>
-        r.memory.pssKb))
+  if (!(in >> word >> r.shownMs >> r.openedMs >> r.pageMs >> r.tilesMs >> r.cpuSecondsPerSecond >>
+        r.ownCpuSecondsPerSecond >> r.memory.rssKb >> r.memory.pssKb))
     return std::nullopt;
   return r;
 }

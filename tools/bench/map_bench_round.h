@@ -15,6 +15,7 @@ struct RoundResult {
   double pageMs = 0;    // the map's page loaded after that (with the map only)
   double tilesMs = 0;   // every tile of that page drawn (with the map only)
   double cpuSecondsPerSecond = 0;  // of the whole process tree, per second of 1x playback
+  double ownCpuSecondsPerSecond = 0;  // of the player's own process alone (WebKit's are the rest)
   Memory memory;                   // of the whole process tree at the end of that playback
 };
 
