@@ -97,7 +97,8 @@ std::string PlayerSession::Launch(const card::CardOptions& options, const std::v
     fs::create_directories(path);
     env.push_back(name + "=" + path.string());
   }
-  env.emplace_back("ZELVIK_ANSWER_MESSAGE_BOXES=1");
+  // Message boxes answer themselves, unless the test says otherwise.
+  if (!given("ZELVIK_ANSWER_MESSAGE_BOXES=")) env.emplace_back("ZELVIK_ANSWER_MESSAGE_BOXES=1");
   // Desktop settings stay in memory: no settings service writes into the test's folders after the run.
   env.emplace_back("GSETTINGS_BACKEND=memory");
   env.insert(env.end(), environment.begin(), environment.end());

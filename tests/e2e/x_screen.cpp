@@ -61,6 +61,21 @@ std::optional<platform::Point> Display::FindWindow(const std::string& title) {
   return platform::Point{x, y};
 }
 
+bool Display::AskToClose(const std::string& title) {
+  std::optional<Window> window = Search(display_, DefaultRootWindow(display_), title);
+  if (!window) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = *window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, *window, False, NoEventMask, &event);
+  XSync(display_, False);
+  return true;
+}
+
 void Display::Click(platform::Point screen) {
   XTestFakeMotionEvent(display_, -1, screen.x, screen.y, CurrentTime);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);

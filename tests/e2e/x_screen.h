@@ -23,6 +23,9 @@ class Display {
   bool Open() const { return display_ != nullptr; }
   // The screen position of a mapped top-level window with this exact title.
   std::optional<platform::Point> FindWindow(const std::string& title);
+  // What the window manager sends when the user closes a window (its title
+  // bar's close, Alt+F4): WM_DELETE_WINDOW. False when no such window shows.
+  bool AskToClose(const std::string& title);
   void Click(platform::Point screen);
   void DoubleClick(platform::Point screen);
   // Presses the left button at `from`, moves with it held down to `to` and releases it there.
