@@ -11,6 +11,7 @@
 #include "platform/clip_excerpt.h"
 #include "platform/clip_pictures.h"
 #include "platform/command_line.h"
+#include "platform/map_tiles.h"
 
 int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   std::optional<double> at, before, after;
@@ -53,6 +54,9 @@ int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out,
   request.beforeSeconds = before.value_or(kEvidenceDefaultBefore);
   request.afterSeconds = after.value_or(kEvidenceDefaultAfter);
   request.signingKey = key;
+  // The map behind the report's route, from the map's own tile sources.
+  const std::unique_ptr<platform::MapTileSource> tiles = platform::OpenMapTiles({});
+  request.mapTiles = tiles.get();
   // Progress as lines on standard error: each step, and every tenth of the work.
   std::string lastStep;
   int lastTenth = -1;

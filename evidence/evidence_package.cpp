@@ -272,7 +272,15 @@ EvidenceOutcome MakeEvidencePackage(const EvidenceRequest& request, platform::Cl
   }
   facts.excerptNote = ExcerptNote(window, journey, *excerpt);
 
-  step(0.9, "writing the report");
+  if (request.mapTiles != nullptr && !facts.route.empty()) {
+    step(0.9, "drawing the map");
+    const ReportRect place = ReportRoutePlace();
+    facts.routeMap = DrawRouteMap(*request.mapTiles, ViewOfRoute(facts.route, place.width, place.height, kRouteInset),
+                                  place.width, place.height);
+    if (!facts.routeMap)
+      outcome.notes.push_back("the report's route has no map: no tile source holds that place (map not available)");
+  }
+  step(0.92, "writing the report");
   bool made = package.Add(kExcerptName, "excerpt") &&
               package.Write("frame.png", "frame-png", platform::raster::PngBytes(frame->picture)) &&
               package.Write("frame.bmp", "frame-bmp", BmpBytes(frame->picture)) &&

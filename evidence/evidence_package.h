@@ -7,6 +7,7 @@
 #include "evidence/evidence_window.h"
 #include "platform/clip_excerpt.h"
 #include "platform/clip_pictures.h"
+#include "platform/map_tiles.h"
 
 // An evidence package of a moment of a clip, a folder to hand over as it is:
 // every clip the window around the moment touches and their data files,
@@ -24,6 +25,9 @@ struct EvidenceRequest {
   double afterSeconds = kEvidenceDefaultAfter;
   // The OpenPGP key that signs manifest.json (manifest.json.sig); none: unsigned.
   std::string signingKey;
+  // Where the street map behind the report's route comes from; none: the
+  // report says "map not available".
+  platform::MapTileSource* mapTiles = nullptr;
 };
 
 struct EvidenceOutcome {

@@ -159,6 +159,8 @@ ReportRect ReportFramePlace(int frameWidth, int frameHeight) {
   return {kMargin + (kContentWidth - width) / 2, 96, width, height};
 }
 
+ReportRect ReportRoutePlace() { return {kMargin, 508, kContentWidth, 270}; }
+
 namespace {
 
 void DrawFooter(DocumentPage& page, const ReportFacts& facts, int index) {
@@ -218,7 +220,9 @@ void DrawWindowPage(DocumentPage& page, const ReportFacts& facts) {
   DrawSpeedPlot(page, facts.speeds, facts.firstSecond, facts.lastSecond, facts.atSeconds, kMargin + 30, 318,
                 kContentWidth - 30, 150);
   page.Text(kMargin, 490, "Route of the window (the square marks the moment)", Style(10, true));
-  DrawRoute(page, facts.route, facts.momentPosition, kMargin, 508, kContentWidth, 270);
+  const ReportRect route = ReportRoutePlace();
+  DrawRoute(page, facts.route, facts.momentPosition, facts.routeMap ? &*facts.routeMap : nullptr, route.x, route.y,
+            route.width, route.height);
 }
 
 void DrawFilesPage(DocumentPage& page, const ReportFacts& facts) {

@@ -36,6 +36,7 @@ struct ReportFacts {
   std::vector<SpeedPoint> speeds;  // over the plotted seconds
   std::vector<GeoPosition> route;  // the window's fixes in time order
   std::optional<GeoPosition> momentPosition;
+  std::optional<RouteMap> routeMap;  // the street map behind the route; none: "map not available"
   std::vector<std::pair<std::string, std::string>> fileSums;  // name and SHA-256 of every other file
   std::string clipSha256;
   std::string madeUtc;        // when the package was made
@@ -48,6 +49,8 @@ struct ReportRect {
   double x = 0, y = 0, width = 0, height = 0;
 };
 ReportRect ReportFramePlace(int frameWidth, int frameHeight);
+// Where the route and its map go on the second page.
+ReportRect ReportRoutePlace();
 
 // Page `index` (0 to kReportPages - 1) of the report.
 void DrawEvidenceReport(platform::raster::DocumentPage& page, const ReportFacts& facts, int index);

@@ -23,13 +23,6 @@ DocumentPage::TextStyle Small(platform::Colour colour = kGrey) {
   return style;
 }
 
-// Web Mercator, in units of the world's width.
-double MercatorX(double longitude) { return (longitude + 180.0) / 360.0; }
-double MercatorY(double latitude) {
-  const double clamped = std::clamp(latitude, -85.0, 85.0) * std::numbers::pi / 180.0;
-  return (1.0 - std::log(std::tan(clamped) + 1.0 / std::cos(clamped)) / std::numbers::pi) / 2.0;
-}
-
 }  // namespace
 
 std::vector<double> PlotTicks(double low, double high, int most) {
@@ -84,26 +77,24 @@ void DrawSpeedPlot(DocumentPage& page, const std::vector<SpeedPoint>& speeds, do
 }
 
 void DrawRoute(DocumentPage& page, const std::vector<GeoPosition>& route, const std::optional<GeoPosition>& moment,
-               double left, double top, double width, double height) {
+               const RouteMap* map, double left, double top, double width, double height) {
+  if (map) page.Picture(left, top, width, height, map->picture);
   page.StrokeRect(left, top, width, height, kRule, 0.75);
-  page.Text(left + 6, top + 4, "map not available", Small());
+  // Texts over the map stand on white.
+  auto label = [&](double x, double y, const std::string& text) {
+    if (map) page.FillRect(x - 2, y - 1, page.TextWidth(text, Small()) + 4, 10, platform::Rgb(0xFF, 0xFF, 0xFF));
+    page.Text(x, y, text, Small());
+  };
+  if (!map) label(left + 6, top + 4, "map not available");
   if (route.empty()) {
-    page.Text(left + 6, top + 16, "no position in the window", Small());
+    label(left + 6, top + 16, "no position in the window");
     return;
   }
-  double minX = 1, maxX = 0, minY = 1, maxY = 0;
-  for (const GeoPosition& p : route) {
-    minX = std::min(minX, MercatorX(p.longitude)), maxX = std::max(maxX, MercatorX(p.longitude));
-    minY = std::min(minY, MercatorY(p.latitude)), maxY = std::max(maxY, MercatorY(p.latitude));
-  }
-  const double inset = 16;
-  const double scale = std::min((width - 2 * inset) / std::max(maxX - minX, 1e-9),
-                                (height - 2 * inset) / std::max(maxY - minY, 1e-9));
-  const double midX = (minX + maxX) / 2, midY = (minY + maxY) / 2;
+  const RouteView view = ViewOfRoute(route, width, height, kRouteInset);
   auto at = [&](const GeoPosition& p) {
-    return DocumentPage::Point{
-        std::clamp(left + width / 2 + (MercatorX(p.longitude) - midX) * scale, left, left + width),
-        std::clamp(top + height / 2 + (MercatorY(p.latitude) - midY) * scale, top, top + height)};
+    const PagePoint offset = OffsetInView(view, p);
+    return DocumentPage::Point{std::clamp(left + width / 2 + offset.x, left, left + width),
+                               std::clamp(top + height / 2 + offset.y, top, top + height)};
   };
   std::vector<DocumentPage::Point> points;
   for (const GeoPosition& p : route) points.push_back(at(p));
@@ -113,7 +104,12 @@ void DrawRoute(DocumentPage& page, const std::vector<GeoPosition>& route, const 
     page.FillRect(std::clamp(m.x - 3, left, left + width - 6), std::clamp(m.y - 3, top, top + height - 6), 6, 6, kInk);
   }
   // The scale: the route's extent in metres across, roughly.
-  const double metres = (maxX - minX) * 40075016.7 * std::cos(route.front().latitude * std::numbers::pi / 180.0);
-  page.Text(left + 6, top + height - 14, "north up; the route spans " + NumberText(std::round(metres)) + " m east to west",
-            Small());
+  double west = route.front().longitude, east = west;
+  for (const GeoPosition& p : route) west = std::min(west, p.longitude), east = std::max(east, p.longitude);
+  const double metres = (east - west) / 360.0 * 40075016.7 * std::cos(route.front().latitude * std::numbers::pi / 180.0);
+  label(left + 6, top + height - 14, "north up; the route spans " + NumberText(std::round(metres)) + " m east to west");
+  if (map && !map->attribution.empty()) {
+    const std::string credit = "Map: " + map->attribution;
+    label(left + width - 6 - page.TextWidth(credit, Small()), top + height - 14, credit);
+  }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "evidence/report_map.h"
 #include "platform/raster/pdf_document.h"
 #include "trips/telemetry.h"
 
@@ -25,7 +26,9 @@ std::vector<double> PlotTicks(double low, double high, int most);
 void DrawSpeedPlot(platform::raster::DocumentPage& page, const std::vector<SpeedPoint>& speeds, double first,
                    double last, double at, double left, double top, double width, double height);
 
-// The route as a line in its own frame (north up, the same scale both ways),
-// the moment's place marked; "map not available" when there is no map behind it.
+// The route as a line in its own frame (north up, the same scale both ways) on
+// `map` when there is one, the moment's place marked; "map not available" when
+// there is none.
 void DrawRoute(platform::raster::DocumentPage& page, const std::vector<GeoPosition>& route,
-               const std::optional<GeoPosition>& moment, double left, double top, double width, double height);
+               const std::optional<GeoPosition>& moment, const RouteMap* map, double left, double top, double width,
+               double height);

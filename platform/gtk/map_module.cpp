@@ -2,13 +2,20 @@
 
 #include <gmodule.h>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <utility>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 #include <vector>
 
+#include "platform/gtk/map_tile_bytes.h"
 #include "platform/gtk/system_queries.h"
+#include "platform/map_tiles.h"
 
 namespace platform::gtk {
 
@@ -18,6 +25,7 @@ namespace fs = std::filesystem;
 
 using CreateBrowserFunction = Browser* (*)(GtkWidget*, Rect);
 using StartServiceFunction = RunningMapService* (*)(const char*);
+using OpenTilesFunction = MapTileBytes* (*)(const char*);
 
 constexpr const char* kModuleFile = ZELVIK_MAP_MODULE;
 
@@ -91,6 +99,55 @@ Function ModuleEntry(const char* name) {
   return reinterpret_cast<Function>(symbol);
 }
 
+// A tile file's picture on white (where it is transparent); nothing for bytes
+// that are no picture or one larger than any tile.
+std::optional<Bitmap> DecodeTile(const std::string& bytes) {
+  constexpr int kLargestSide = 1024;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  const bool read = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(),
+                                            nullptr) &&
+                    gdk_pixbuf_loader_close(loader, nullptr);
+  if (!read) gdk_pixbuf_loader_close(loader, nullptr);
+  GdkPixbuf* pixbuf = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  std::optional<Bitmap> picture;
+  if (pixbuf != nullptr && gdk_pixbuf_get_colorspace(pixbuf) == GDK_COLORSPACE_RGB &&
+      gdk_pixbuf_get_bits_per_sample(pixbuf) == 8) {
+    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    if (width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide && channels >= (alpha ? 4 : 3)) {
+      picture.emplace(width, height);
+      const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+      const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const guchar* p = pixels + static_cast<std::ptrdiff_t>(y) * stride + x * channels;
+          const int a = alpha ? p[3] : 255;
+          auto over = [a](int value) { return (value * a + 255 * (255 - a)) / 255; };
+          picture->SetPixel(x, y, Rgb(over(p[0]), over(p[1]), over(p[2])));
+        }
+      }
+    }
+  }
+  g_object_unref(loader);
+  return picture;
+}
+
+class DecodedMapTiles final : public MapTileSource {
+ public:
+  explicit DecodedMapTiles(std::unique_ptr<MapTileBytes> bytes) : bytes_(std::move(bytes)) {}
+  std::vector<std::optional<Bitmap>> Tiles(const std::vector<MapTileName>& tiles) override {
+    std::vector<std::optional<Bitmap>> pictures;
+    for (const std::optional<std::string>& file : bytes_->Tiles(tiles, NetworkFullyConnected()))
+      pictures.push_back(file ? DecodeTile(*file) : std::nullopt);
+    return pictures;
+  }
+  std::string Attribution() const override { return bytes_->Attribution(); }
+
+ private:
+  std::unique_ptr<MapTileBytes> bytes_;
+};
+
 }  // namespace
 
 std::vector<fs::path> MapModuleFolders(const fs::path& program, const fs::path& buildTree) {
@@ -113,3 +170,15 @@ std::unique_ptr<RunningMapService> StartMapService(const std::string& offlineTil
 }
 
 }  // namespace platform::gtk
+
+namespace platform {
+
+std::unique_ptr<MapTileSource> OpenMapTiles(const std::string& offlineTileFile) {
+  static const auto open = gtk::ModuleEntry<gtk::OpenTilesFunction>("zelvik_map_tiles_open");
+  if (open == nullptr) return nullptr;
+  std::unique_ptr<gtk::MapTileBytes> bytes(open(offlineTileFile.c_str()));
+  if (!bytes) return nullptr;
+  return std::make_unique<gtk::DecodedMapTiles>(std::move(bytes));
+}
+
+}  // namespace platform

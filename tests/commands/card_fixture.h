@@ -3,6 +3,7 @@
 // A small demo card made once for a test program, and the player's commands
 // run on it as a user runs them.
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,6 +47,11 @@ class CardTest : public ::testing::Test {
   static void SetUpTestSuite() {
     root_ = new fs::path(fs::temp_directory_path() / ("zelvik-commands-" + std::to_string(::getpid())));
     fs::remove_all(*root_);
+    // The player's map settings are the test's own: no tile cache of the
+    // user's, and the tile server never asked.
+    fs::create_directories(*root_ / "config" / "zelvik-player");
+    WriteAll(*root_ / "config" / "zelvik-player" / "map.conf", "[map]\ntile-url=\ncache-size-mb=0\n");
+    ::setenv("XDG_CONFIG_HOME", (*root_ / "config").c_str(), 1);
     std::ostringstream report;
     error_ = new std::string(card::MakeCard((*root_ / "card").string(), Options(), 2, report));
     clips_ = new std::vector<card::PlannedClip>(card::PlanCard(Options()));
