@@ -28,6 +28,12 @@ std::unique_ptr<Backend> CreateDesktopBackend(const DesktopOptions& options) {
     // only to choose visuals, which on a desktop with software rendering alone
     // maps some fifty megabytes of compiler into the process.
     g_setenv("GDK_GL", "disable", FALSE);
+    // The map's browser runs its script without JavaScriptCore's compilers: a
+    // page that moves a pin once a second is served as well by the interpreter,
+    // and its processes keep no compiler threads or compiled code (less CPU and
+    // memory while a clip plays). Set before any thread starts, and for the
+    // web processes WebKit starts from this one.
+    g_setenv("JSC_useJIT", "false", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display (is DISPLAY set?)");
     gst_init(nullptr, nullptr);
     gtk::StartMediaWarmUp();
