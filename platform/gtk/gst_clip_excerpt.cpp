@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/clip_excerpt.h"
 #include "platform/regular_file.h"
@@ -83,9 +84,16 @@ struct Relay {
   std::optional<GstClockTime> firstBase;
 };
 
+// A frame's time: when it is shown or, for a frame whose container gives only
+// the decoding time (H.264 in AVI between key frames), when it is decoded.
+GstClockTime FrameTime(GstBuffer* buffer) {
+  return GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) : GST_BUFFER_DTS(buffer);
+}
+
 GstBuffer* Retimed(GstBuffer* buffer, GstClockTime base, GstClockTime offset) {
   GstBuffer* copy = gst_buffer_copy(buffer);
-  GST_BUFFER_PTS(copy) = offset + (GST_BUFFER_PTS(buffer) - base);
+  const GstClockTime pts = GST_BUFFER_PTS(buffer);
+  GST_BUFFER_PTS(copy) = GST_CLOCK_TIME_IS_VALID(pts) && pts >= base ? offset + (pts - base) : GST_CLOCK_TIME_NONE;
   const GstClockTime dts = GST_BUFFER_DTS(buffer);
   GST_BUFFER_DTS(copy) = GST_CLOCK_TIME_IS_VALID(dts) && dts >= base ? offset + (dts - base) : GST_CLOCK_TIME_NONE;
   return copy;
@@ -96,18 +104,19 @@ GstFlowReturn OnVideo(GstAppSink* sink, gpointer data) {
   GstSample* sample = gst_app_sink_pull_sample(sink);
   if (sample == nullptr) return GST_FLOW_EOS;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
-  if (buffer != nullptr && GST_BUFFER_PTS_IS_VALID(buffer)) {
+  if (buffer != nullptr && GST_CLOCK_TIME_IS_VALID(FrameTime(buffer))) {
+    const GstClockTime time = FrameTime(buffer);
     std::unique_lock<std::mutex> held(relay->lock);
     // Frames before the first key frame cannot be decoded alone.
     if (!relay->base && !GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT)) {
-      relay->base = GST_BUFFER_PTS(buffer);
+      relay->base = time;
       if (!relay->firstBase) relay->firstBase = relay->base;
       relay->baseKnown.notify_all();
     }
-    if (relay->base && GST_BUFFER_PTS(buffer) >= *relay->base) {
+    if (relay->base && time >= *relay->base) {
       GstBuffer* copy = Retimed(buffer, *relay->base, relay->offset);
       const GstClockTime duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
-      relay->videoEnd = std::max(relay->videoEnd, GST_BUFFER_PTS(copy) + duration - relay->offset);
+      relay->videoEnd = std::max(relay->videoEnd, time - *relay->base + duration);
       ++relay->pictures;
       held.unlock();
       gst_app_src_push_buffer(GST_APP_SRC(relay->videoSource), copy);
@@ -164,6 +173,16 @@ class PartReader {
   }
 
   bool Built() const { return built_; }
+  // Once the pipeline has prerolled: the caps the streams settled on, fixed,
+  // in place of what the parser offered when its pads came.
+  void TakeSettledCaps() {
+    for (auto [sink, caps] : {std::pair{videoSink_, &videoCaps_}, std::pair{audioSink_, &audioCaps_}}) {
+      if (sink == nullptr) continue;
+      GstPad* input = gst_element_get_static_pad(sink, "sink");
+      if (GstCaps* settled = gst_pad_get_current_caps(input)) caps->reset(settled);
+      gst_object_unref(input);
+    }
+  }
   GstElement* Pipeline() const { return pipeline_.get(); }
   const GstCaps* VideoCaps() const { return videoCaps_.get(); }
   const GstCaps* AudioCaps() const { return audioCaps_.get(); }
@@ -188,6 +207,7 @@ class PartReader {
       callbacks.new_sample = video ? &OnVideo : &OnAudio;
       gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &self->relay_, nullptr);
       (video ? self->videoCaps_ : self->audioCaps_).reset(gst_caps_ref(caps));
+      (video ? self->videoSink_ : self->audioSink_) = sink;
     } else {
       sink = gst_element_factory_make("fakesink", nullptr);
       g_object_set(sink, "sync", FALSE, nullptr);
@@ -207,6 +227,8 @@ class PartReader {
   bool built_ = false;
   UniqueCaps videoCaps_;
   UniqueCaps audioCaps_;
+  GstElement* videoSink_ = nullptr;  // owned by the pipeline
+  GstElement* audioSink_ = nullptr;
 };
 
 // Waits for one of `types` on the pipeline's bus, giving up after the stall
@@ -276,6 +298,7 @@ class GstClipExcerptWriter final : public ClipExcerptWriter {
         error = "cannot read " + name + ": " + problem;
         return std::nullopt;
       }
+      reader.TakeSettledCaps();
       if (reader.VideoCaps() == nullptr) {
         error = "cannot read " + name + ": it holds no video";
         return std::nullopt;
