@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/drop_down.h"
@@ -45,7 +46,12 @@ class Backend {
   virtual void RunModalLoop(const std::function<bool()>& done) = 0;
   virtual std::int64_t NowMs() = 0;
 
-  // A modal message box with one OK button, titled "ZelvikPlayer".
+  // The work area (the screen less its panels) of the monitor under the middle
+  // of `bounds`, or the nearest one; none when the backend has no screen to keep to.
+  virtual std::optional<Rect> WorkAreaOf(Rect /*bounds*/) { return std::nullopt; }
+
+  // A modal message box with one OK button, titled "ZelvikPlayer", centred on
+  // its owner's top-level window (on the screen without one), inside the work area.
   virtual void ShowMessageBox(Window* owner, const std::string& text) = 0;
   // The full path of the running program.
   virtual std::string ProgramPath() = 0;

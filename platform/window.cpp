@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "platform/native_window.h"
 #include "platform/raster/draw.h"
 #include "platform/window_events.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 
@@ -82,8 +84,31 @@ bool Window::CreateTopLevel(Window* owner, Rect bounds, bool visible) {
   return CreateWindow(nullptr, owner, bounds, 0, visible);
 }
 
+namespace {
+
+// The program never places a top-level window off its monitor's work area; one
+// moved into it keeps clear of its owner's controls where it can.
+Rect PlacedOnScreen(Rect bounds, Window* owner) {
+  std::optional<Rect> area = HasBackend() ? CurrentBackend().WorkAreaOf(bounds) : std::nullopt;
+  if (!area || area->Empty()) return bounds;
+  ScreenSurroundings around{*area, std::nullopt, {}};
+  if (owner != nullptr && owner->IsCreated()) {
+    Window& top = owner->TopLevel();
+    around.owner = top.Bounds();
+    for (const Window* control : top.Children()) {
+      if (!control->IsShowing()) continue;
+      const Point origin = control->ScreenOrigin();
+      around.ownerControls.push_back({origin.x, origin.y, control->Bounds().width, control->Bounds().height});
+    }
+  }
+  return PlaceOnScreen(bounds, around);
+}
+
+}  // namespace
+
 bool Window::CreateWindow(Window* parent, Window* owner, Rect bounds, int controlId, bool visible) {
   if (created_) return false;
+  if (parent == nullptr) bounds = PlacedOnScreen(bounds, owner);
   Registry& reg = Reg();
   handle_ = ++reg.next;
   reg.windows[handle_] = this;
@@ -155,6 +180,7 @@ bool Window::IsShowing() const {
 
 void Window::Move(Rect bounds) {
   if (!created_) return;
+  if (parent_ == nullptr) bounds = PlacedOnScreen(bounds, owner_);
   bool resized = bounds.GetSize() != bounds_.GetSize();
   bounds_ = bounds;
   if (resized) {

@@ -67,8 +67,14 @@ void GtkBackend::RunModalLoop(const std::function<bool()>& done) {
 
 std::int64_t GtkBackend::NowMs() { return g_get_monotonic_time() / 1000; }
 
+std::optional<Rect> GtkBackend::WorkAreaOf(Rect bounds) { return MonitorWorkArea(bounds); }
+
 void GtkBackend::ShowMessageBox(Window* owner, const std::string& text) {
-  RunMessageBox(owner != nullptr ? GtkWindowOf(*owner) : nullptr, text);
+  // Centred on the owner's window as the program placed it: a window still
+  // opening is not on the screen yet, and the toolkit would not know where it goes.
+  std::optional<Rect> over;
+  if (owner != nullptr) over = owner->TopLevel().Bounds();
+  RunMessageBox(owner != nullptr ? GtkWindowOf(*owner) : nullptr, over, text);
 }
 
 std::string GtkBackend::ProgramPath() { return RunningProgramPath(); }

@@ -26,6 +26,7 @@ class GtkBackend final : public Backend {
   void RunModalLoop(const std::function<bool()>& done) override;
   std::int64_t NowMs() override;
 
+  std::optional<Rect> WorkAreaOf(Rect bounds) override;
   void ShowMessageBox(Window* owner, const std::string& text) override;
   std::string ProgramPath() override;
   bool IsOnline() override;

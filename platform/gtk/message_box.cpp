@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/gtk/message_box_testing.h"
+#include "platform/gtk/system_queries.h"
+#include "platform/window_placement.h"
 
 namespace platform::gtk {
 
@@ -54,7 +56,12 @@ void CollectButtonLabels(GtkWidget* widget, gpointer labels) {
 
 // Notes what the box shows once it is on the screen, and answers it when asked to.
 void Shown(GtkWidget* dialog, gpointer text) {
-  ShownMessageBox box{static_cast<const char*>(text), gtk_window_get_title(GTK_WINDOW(dialog)), {}};
+  ShownMessageBox box{static_cast<const char*>(text), gtk_window_get_title(GTK_WINDOW(dialog)), {}, {}};
+  if (GdkWindow* window = gtk_widget_get_window(dialog)) {
+    gdk_window_get_origin(window, &box.bounds.x, &box.bounds.y);
+    box.bounds.width = gdk_window_get_width(window);
+    box.bounds.height = gdk_window_get_height(window);
+  }
   gtk_container_forall(GTK_CONTAINER(dialog), CollectButtonLabels, &box.buttons);
   Log().shown.push_back(std::move(box));
   if (AnswersAutomatically()) {
@@ -67,9 +74,22 @@ void Shown(GtkWidget* dialog, gpointer text) {
   }
 }
 
+// Where the box goes: centred on `over`, or on the work area of the screen's
+// first monitor, and inside the work area of the monitor it lands on.
+void PlaceBox(GtkWidget* dialog, std::optional<Rect> over) {
+  GtkRequisition size{};
+  gtk_widget_get_preferred_size(dialog, nullptr, &size);
+  Size box{size.width, size.height};
+  Rect centre = over.value_or(MonitorWorkArea({0, 0, 1, 1}).value_or(Rect{}));
+  Rect placed = CentredOn(centre, box);
+  if (std::optional<Rect> area = MonitorWorkArea(placed); area && !area->Empty()) placed = KeepInside(placed, *area);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_NONE);
+  gtk_window_move(GTK_WINDOW(dialog), placed.x, placed.y);
+}
+
 }  // namespace
 
-void RunMessageBox(GtkWindow* parent, const std::string& text) {
+void RunMessageBox(GtkWindow* parent, std::optional<Rect> over, const std::string& text) {
   // GTK takes UTF-8 only; a stray byte must not blank the whole text.
   gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
   GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
@@ -77,6 +97,7 @@ void RunMessageBox(GtkWindow* parent, const std::string& text) {
   gtk_window_set_title(GTK_WINDOW(dialog), "ZelvikPlayer");
   g_signal_connect_data(dialog, "map", G_CALLBACK(Shown), valid, [](gpointer text, GClosure*) { g_free(text); },
                         G_CONNECT_DEFAULT);
+  PlaceBox(dialog, over);
   // The dialog is destroyed with its parent when that goes first.
   g_object_ref(dialog);
   gtk_dialog_run(GTK_DIALOG(dialog));

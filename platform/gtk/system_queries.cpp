@@ -30,4 +30,15 @@ void NameApplication(const std::string& name) {
   g_set_application_name(name.c_str());
 }
 
+std::optional<Rect> MonitorWorkArea(Rect bounds) {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return std::nullopt;
+  GdkMonitor* monitor =
+      gdk_display_get_monitor_at_point(display, bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+  if (monitor == nullptr) return std::nullopt;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return Rect{area.x, area.y, area.width, area.height};
+}
+
 }  // namespace platform::gtk

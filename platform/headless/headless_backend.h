@@ -62,6 +62,7 @@ class HeadlessBackend : public Backend {
   void ShowMessageBox(Window* owner, const std::string& text) override;
   std::string ProgramPath() override { return programPath_; }
   bool IsOnline() override { return online_; }
+  std::optional<Rect> WorkAreaOf(Rect) override { return workArea_; }
   void WatchNetwork(WindowHandle window, MessageId message) override { networkWatch_ = {window, message}; }
   void SetApplicationName(const std::string& name) override { applicationName_ = name; }
   const std::string& ApplicationName() const { return applicationName_; }
@@ -143,6 +144,9 @@ class HeadlessBackend : public Backend {
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
   void SetMessageBoxHook(std::function<void(const MessageBoxRecord&)> hook) { messageBoxHook_ = std::move(hook); }
   void SetProgramPath(std::string path) { programPath_ = std::move(path); }
+  // The screen's work area that top-level windows are kept inside; none (the
+  // default) leaves them where the program puts them.
+  void SetWorkArea(std::optional<Rect> area) { workArea_ = area; }
   // A change is posted to the window that watches the network, if any.
   void SetOnline(bool online);
   // Where removable drives are mounted; none unless set.
@@ -197,6 +201,7 @@ class HeadlessBackend : public Backend {
   std::function<void(const MessageBoxRecord&)> messageBoxHook_;
   std::string programPath_ = "/opt/zelvik/zelvik-player";
   bool online_ = true;
+  std::optional<Rect> workArea_;
   std::optional<std::pair<WindowHandle, MessageId>> networkWatch_;
   std::string applicationName_;
   PictureSource pictures_;

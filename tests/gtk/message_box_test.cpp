@@ -55,4 +55,40 @@ TEST_F(MessageBoxTest, IsModalForTheOwnersTopLevelAndAnswersItselfWhenTheEnviron
   unsetenv("ZELVIK_ANSWER_MESSAGE_BOXES");
 }
 
+// A box stands in the middle of its owner, also of one still opening (not yet
+// on the screen), and inside the screen's work area; so does every window.
+TEST_F(MessageBoxTest, ABoxIsCentredOnItsOwnerAndWindowsStayInTheWorkArea) {
+  platform::gtk::AnswerMessageBoxes(true);
+  platform::gtk::ForgetShownMessageBoxes();
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
+  ASSERT_GT(area.width, 1000);
+  ASSERT_GT(area.height, 700);
+
+  RecordingWindow opening("opening"), offScreen("off screen");
+  ASSERT_TRUE(opening.CreateTopLevel(nullptr, {area.x + 500, area.y + 300, 400, 300}, false));
+  platform::MessageBox(&opening, "CONFIGURATION FILE DOES NOT EXIST.");
+  platform::MessageBox(nullptr, "Check NETWORK OR INTERNET");
+  // Placed above the screen's top, as the detached map was beside a main window at the top.
+  ASSERT_TRUE(offScreen.CreateTopLevel(nullptr, {area.x + 510, area.y - 141, 660, 560}, true));
+  EXPECT_EQ(offScreen.Bounds(), (platform::Rect{area.x + 510, area.y, 660, 560}));
+  offScreen.Move({area.x - 300, area.y + area.height - 100, 660, 560});
+  EXPECT_EQ(offScreen.Bounds(), (platform::Rect{area.x, area.y + area.height - 560, 660, 560}));
+  platform::MessageBox(&offScreen, "No Video Screen!!");
+
+  auto shown = platform::gtk::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 3u);
+  auto middle = [](platform::Rect r) { return platform::Point{r.x + r.width / 2, r.y + r.height / 2}; };
+  auto near = [](platform::Point a, platform::Point b) { return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2; };
+  platform::Rect workArea{area.x, area.y, area.width, area.height};
+  EXPECT_TRUE(near(middle(shown[0].bounds), middle(opening.Bounds())))
+      << shown[0].bounds.x << "," << shown[0].bounds.y << " " << shown[0].bounds.width << "x" << shown[0].bounds.height;
+  EXPECT_TRUE(near(middle(shown[1].bounds), middle(workArea))) << shown[1].bounds.x << "," << shown[1].bounds.y;
+  for (const auto& box : shown) {
+    EXPECT_FALSE(box.bounds.Empty());
+    EXPECT_EQ(platform::Intersect(box.bounds, workArea), box.bounds) << box.text;
+  }
+  EXPECT_TRUE(near(middle(shown[2].bounds), middle(offScreen.Bounds())));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/system_info.h"
 #include "tests/gtk/desktop_fixture.h"
+#include "tests/gtk/real_display.h"
 #include "tests/support/recording_window.h"
 
 // Xlib's macros (None, Bool) after the test library's headers, which use the names.
@@ -60,6 +61,35 @@ TEST_F(TopLevelWindowTest, WindowsCarryTheApplicationId) {
   EXPECT_STREQ(hint.res_class, "org.zelvik.Player");
   XFree(hint.res_name);
   XFree(hint.res_class);
+}
+
+// A window the program puts above the screen's top, beside an owner at the
+// screen's corner, shows inside the work area beside its owner, not over the
+// owner's buttons; one that fits shows where the program put it.
+TEST_F(TopLevelWindowTest, AWindowOffTheWorkAreaShowsInsideItClearOfItsOwnersControls) {
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
+  ASSERT_GE(area.width, 1700);
+  ASSERT_GE(area.height, 800);
+  RecordingWindow owner("owner"), button("button"), owned("owned");
+  ASSERT_TRUE(owner.CreateTopLevel(nullptr, {area.x, area.y, 999, 780}, true));
+  ASSERT_TRUE(button.CreateChild(owner, {509, 429, 58, 40}, 1, true));
+  ASSERT_TRUE(owned.CreateTopLevel(&owner, {area.x + 510, area.y - 141, 660, 560}, true));
+  auto shownAt = [&](platform::Point at) {
+    return real_display::RunUntil(
+        [&] {
+          GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(platform::gtk::GtkWindowOf(owned)));
+          platform::Point origin{-1, -1};
+          if (window != nullptr && gdk_window_is_visible(window)) gdk_window_get_origin(window, &origin.x, &origin.y);
+          return origin == at;
+        },
+        3000);
+  };
+  EXPECT_EQ(owned.Bounds(), (platform::Rect{area.x + 999, area.y, 660, 560}));
+  EXPECT_TRUE(shownAt({area.x + 999, area.y}));
+  owned.Move({area.x + 300, area.y + 40, 660, 560});
+  EXPECT_EQ(owned.Bounds(), (platform::Rect{area.x + 300, area.y + 40, 660, 560}));
+  EXPECT_TRUE(shownAt({area.x + 300, area.y + 40}));
 }
 
 TEST_F(TopLevelWindowTest, TheProgramPathIsTheRunningProgramsFullPath) {
