@@ -1,7 +1,8 @@
 // zelvik-bench-evidence: an evidence package of a 60-second window across two
 // one-minute 800 x 480 MJPEG clips, as the evidence command makes it, beside
-// the time cp takes to copy those two clips; and the report's PDF alone. Its
-// goals: the package within twice the copy plus the PDF, the PDF within a second.
+// the time cp takes to copy those two clips; and the report's PDF alone, its
+// route on a street map drawn from tiles. Its goals: the package within twice
+// the copy plus the PDF, the PDF within a second.
 
 #include <unistd.h>
 
@@ -12,11 +13,15 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "evidence/evidence_package.h"
 #include "evidence/evidence_report.h"
+#include "evidence/report_map.h"
 #include "platform/clip_excerpt.h"
 #include "platform/clip_pictures.h"
 #include "platform/raster/pdf_document.h"
@@ -27,6 +32,25 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kRounds = 5;
+
+// Tiles with as much detail as a street map's: every pixel its own shade.
+class PatternTiles final : public platform::MapTileSource {
+ public:
+  std::vector<std::optional<platform::Bitmap>> Tiles(const std::vector<platform::MapTileName>& tiles) override {
+    std::vector<std::optional<platform::Bitmap>> pictures;
+    for (const platform::MapTileName& tile : tiles) {
+      platform::Bitmap picture(256, 256);
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+          const unsigned h = static_cast<unsigned>((x * 73856093) ^ (y * 19349663) ^ static_cast<int>(tile.x * 83492791));
+          picture.SetPixel(x, y, platform::Rgb(200 + h % 40, 200 + (h >> 8) % 40, 190 + (h >> 16) % 50));
+        }
+      pictures.push_back(std::move(picture));
+    }
+    return pictures;
+  }
+  std::string Attribution() const override { return "bench"; }
+};
 
 double MedianSeconds(const std::function<void()>& run) {
   std::vector<double> times;
@@ -93,9 +117,14 @@ int main() {
     facts.speeds.push_back({double(s), 40.0 + s % 20});
     facts.route.push_back({37.39 + 0.0001 * s, 126.95 + 0.00007 * s});
   }
+  // The route on a street map, drawn from tiles as the package draws it.
+  PatternTiles tiles;
+  const ReportRect place = ReportRoutePlace();
   for (int file = 0; file < 10; ++file) facts.fileSums.emplace_back("file" + std::to_string(file), std::string(64, 'a'));
   const double pdf = MedianSeconds([&] {
     std::string error;
+    facts.routeMap = DrawRouteMap(tiles, ViewOfRoute(facts.route, place.width, place.height, kRouteInset),
+                                  place.width, place.height);
     platform::raster::PagesPdf(kReportWidth, kReportHeight, kReportPages, {"bench", "bench"},
                                [&](platform::raster::DocumentPage& page, int index) {
                                  DrawEvidenceReport(page, facts, index);
