@@ -15,6 +15,8 @@
 //   camera_time, camera_date   fields 1 and 2 of a GPS line (camera_time of a G-sensor line too)
 //   status, latitude, ns, longitude, ew, speed_kmh, course_deg   GPS fields 3 to 9
 //   sample, x_g, y_g, z_g      G-sensor fields 2 to 5
+//   lat, lon    a GPS line's position in signed decimal degrees (south and
+//               west negative), for GIS tools; empty where it is no place
 // Numbers are written as read; a number field that holds no number its field
 // can hold keeps its text, as any text field does.
 std::string CsvText(const Trip& trip);

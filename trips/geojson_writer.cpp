@@ -11,20 +11,36 @@ std::string Coordinates(const GeoPosition& position) {
 
 std::string NumberOrNull(const std::optional<double>& value) { return value ? NumberText(*value, 9) : "null"; }
 
+// The track's geometry: each clip's line of two or more positions; a line needs
+// two, so a clip with a single fix adds none (its sample's point holds it). A
+// trip whose clips have single fixes only is a Point, or a MultiPoint of them.
+std::string TrackGeometry(const Trip& trip) {
+  std::string lines, points;
+  int pointCount = 0;
+  for (const ClipTelemetry& clip : trip.clips) {
+    std::string line;
+    int count = 0;
+    for (const GpsLine& gps : clip.gps)
+      if (const std::optional<GeoPosition> position = TrackPosition(gps)) {
+        line += (line.empty() ? "" : ",") + Coordinates(*position);
+        ++count;
+      }
+    if (count >= 2) lines += (lines.empty() ? "[" : ",[") + line + "]";
+    if (count == 1) {
+      points += (points.empty() ? "" : ",") + line;
+      ++pointCount;
+    }
+  }
+  if (!lines.empty() || pointCount == 0) return "{\"type\":\"MultiLineString\",\"coordinates\":[" + lines + "]}";
+  if (pointCount == 1) return "{\"type\":\"Point\",\"coordinates\":" + points + "}";
+  return "{\"type\":\"MultiPoint\",\"coordinates\":[" + points + "]}";
+}
+
 }  // namespace
 
 std::string GeoJsonText(const Trip& trip) {
   std::string out = "{\"type\":\"FeatureCollection\",\"features\":[\n";
-  std::string lines;
-  for (const ClipTelemetry& clip : trip.clips) {
-    std::string line;
-    for (const GpsLine& gps : clip.gps)
-      if (const std::optional<GeoPosition> position = TrackPosition(gps))
-        line += (line.empty() ? "" : ",") + Coordinates(*position);
-    if (!line.empty()) lines += (lines.empty() ? "[" : ",[") + line + "]";
-  }
-  out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"MultiLineString\",\"coordinates\":[" + lines +
-         "]},\"properties\":{\"name\":" + JsonString(trip.name) + ",\"utc_offset_known\":" +
+  out += "{\"type\":\"Feature\",\"geometry\":" + TrackGeometry(trip) + ",\"properties\":{\"name\":" + JsonString(trip.name) + ",\"utc_offset_known\":" +
          (trip.utcOffsetMinutes ? "true" : "false") + "}}";
   for (const ClipTelemetry& clip : trip.clips) {
     for (const GpsLine& gps : clip.gps) {

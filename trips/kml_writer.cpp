@@ -27,11 +27,17 @@ std::string KmlText(const Trip& trip) {
       "  <Placemark>\n    <name>Track</name>\n    <styleUrl>#track</styleUrl>\n    <MultiGeometry>\n";
   for (const ClipTelemetry& clip : trip.clips) {
     std::string coordinates;
+    int count = 0;
     for (const GpsLine& line : clip.gps)
-      if (const std::optional<GeoPosition> position = TrackPosition(line))
+      if (const std::optional<GeoPosition> position = TrackPosition(line)) {
         coordinates += (coordinates.empty() ? "" : " ") + Coordinates(*position);
-    if (!coordinates.empty())
+        ++count;
+      }
+    // A line needs two positions: a clip with a single fix is a point.
+    if (count >= 2)
       out += "      <LineString><tessellate>1</tessellate><coordinates>" + coordinates + "</coordinates></LineString>\n";
+    else if (count == 1)
+      out += "      <Point><coordinates>" + coordinates + "</coordinates></Point>\n";
   }
   out += "    </MultiGeometry>\n  </Placemark>\n  <Folder>\n    <name>Samples</name>\n";
   for (const ClipTelemetry& clip : trip.clips) {

@@ -34,6 +34,10 @@ const std::string& UnreadText(const std::vector<UnreadField>& unread, int field)
 
 std::optional<GeoPosition> TrackPosition(const GpsLine& line) {
   if (line.status != 'A') return std::nullopt;
+  return SignedPosition(line);
+}
+
+std::optional<GeoPosition> SignedPosition(const GpsLine& line) {
   const std::optional<double> latitude = Signed(line.latitude, line.latitudeHemisphere, 'N', 'S', kMostLatitude);
   const std::optional<double> longitude = Signed(line.longitude, line.longitudeHemisphere, 'E', 'W', kMostLongitude);
   if (!latitude || !longitude) return std::nullopt;

@@ -64,9 +64,12 @@ struct GeoPosition {
   double longitude = 0;
 };
 
-// The place a GPS line puts the car, for a track: only a line with a fix ('A')
-// whose latitude and longitude are numbers on the earth, each hemisphere N, S,
-// E or W as it belongs (or none: the sign says it).
+// The place a GPS line writes, in signed decimal degrees (south and west
+// negative): its latitude and longitude when both are numbers on the earth,
+// each hemisphere N, S, E or W as it belongs (or none: the sign says it).
+std::optional<GeoPosition> SignedPosition(const GpsLine& line);
+// The place a GPS line puts the car, for a track: its signed position, only
+// for a line with a fix ('A').
 std::optional<GeoPosition> TrackPosition(const GpsLine& line);
 
 // One clip's data.

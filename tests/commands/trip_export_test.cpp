@@ -1,5 +1,5 @@
-// Trips exported from a made card and read back by other tools (gpsbabel, Python's
-// JSON, XML and CSV readers), compared with the card's own data files.
+// Trips exported from a made card and read back by GIS tools (gpsbabel, GDAL's
+// ogrinfo) and Python's CSV reader, compared with the card's own data files.
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,9 @@ constexpr int kCardUtcOffsetSeconds = 9 * 3600;
 struct Sample {
   double latitude = 0;
   double longitude = 0;
-  std::string utc;  // 2026-12-09T23:30:01Z
+  std::string utc;  // 2026-12-09T23:30:01Z, "-" for none
   double speedKmh = 0;
+  double courseDegrees = 0;
 };
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -67,26 +68,51 @@ std::vector<Sample> FixesOf(const card::PlannedClip& clip, const std::string& da
       continue;
     }
     samples.push_back({std::stod(f[4]) * (f[5] == "S" ? -1 : 1), std::stod(f[6]) * (f[7] == "W" ? -1 : 1),
-                       UtcText(StartUtc(clip.clipName) + at), std::stod(f[8])});
+                       UtcText(StartUtc(clip.clipName) + at), std::stod(f[8]), std::stod(f[9])});
   }
   return samples;
 }
 
-std::vector<Sample> ReadBack(const std::string& format, const fs::path& file) {
-  const ProgramRun run =
-      RunProgram({"python3", std::string(ZELVIK_SOURCE_DIR) + "/tests/commands/read_back.py", format, file.string()});
+// The samples a GIS tool (gpsbabel or GDAL's ogrinfo) reads from an export;
+// NaN for a speed or course it does not read.
+std::vector<Sample> ReadBack(const std::string& peer, const std::string& format, const fs::path& file) {
+  const ProgramRun run = RunProgram(
+      {"python3", std::string(ZELVIK_SOURCE_DIR) + "/tests/commands/read_back.py", peer, format, file.string()});
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<Sample> samples;
   for (const std::string& line : TextLines(run.out)) {
     std::istringstream fields(line);
     Sample sample;
-    std::string speed;
-    fields >> sample.latitude >> sample.longitude >> sample.utc >> speed;
+    std::string speed, course;
+    fields >> sample.latitude >> sample.longitude >> sample.utc >> speed >> course;
     sample.speedKmh = speed == "-" ? NAN : std::stod(speed);
+    sample.courseDegrees = course == "-" ? NAN : std::stod(course);
     samples.push_back(sample);
   }
   return samples;
 }
+
+// What a tool reads of one format beside the positions, which every one reads.
+struct PeerReads {
+  const char* peer;
+  const char* format;
+  bool time;
+  bool speedAndCourse;
+};
+
+const PeerReads kPeerReads[] = {
+    {"ogrinfo", "gpx", true, true},
+    {"ogrinfo", "kml", true, true},
+    {"ogrinfo", "csv", true, true},
+    {"ogrinfo", "geojson", true, true},
+    // gpsbabel (1.8) reads a point's speed and course from GPX only as GPX
+    // 1.0's own elements, which GPX 1.1 does not allow, and from no extension;
+    // nor from KML's extended data; of GeoJSON only the positions. The CSV,
+    // whose G-sensor rows hold no position, its unicsv reader refuses whole.
+    {"gpsbabel", "gpx", true, false},
+    {"gpsbabel", "kml", true, false},
+    {"gpsbabel", "geojson", false, false},
+};
 
 class TripExportTest : public CardTest {
  protected:
@@ -105,29 +131,59 @@ class TripExportTest : public CardTest {
   }
 };
 
-void ExpectSameSamples(const std::vector<Sample>& read, const std::vector<Sample>& meant) {
+void ExpectSameSamples(const std::vector<Sample>& read, const std::vector<Sample>& meant,
+                       const PeerReads& reads = kPeerReads[0]) {
   ASSERT_EQ(read.size(), meant.size());
   for (std::size_t i = 0; i < meant.size(); ++i) {
     SCOPED_TRACE("sample " + std::to_string(i) + " at " + meant[i].utc);
     EXPECT_NEAR(read[i].latitude, meant[i].latitude, 1e-6);
     EXPECT_NEAR(read[i].longitude, meant[i].longitude, 1e-6);
-    EXPECT_EQ(read[i].utc, meant[i].utc);
-    // GPX carries metres a second to the millimetre.
-    EXPECT_NEAR(read[i].speedKmh, meant[i].speedKmh, 0.003);
+    EXPECT_EQ(read[i].utc, reads.time ? meant[i].utc : "-");
+    if (reads.speedAndCourse) {
+      // GPX carries metres a second to the millimetre.
+      EXPECT_NEAR(read[i].speedKmh, meant[i].speedKmh, 0.003);
+      EXPECT_EQ(read[i].courseDegrees, meant[i].courseDegrees);
+    } else {
+      EXPECT_TRUE(std::isnan(read[i].speedKmh) && std::isnan(read[i].courseDegrees));
+    }
   }
 }
 
-TEST_F(TripExportTest, FolderTracksReadBackAsTheDataFilesSay) {
+// A clip, and a journey of a folder's clips, written in every format and read
+// back by each tool that reads the format: every fix where the data file has
+// it, in UTC; GPX valid against the GPX 1.1 schema.
+TEST_F(TripExportTest, ClipAndJourneyReadBackByGisToolsAsTheDataFilesSay) {
   int withoutFix = 0;
-  const std::vector<Sample> fixes = FolderFixes(0, &withoutFix);
-  ASSERT_GT(fixes.size(), 60u);
+  const card::PlannedClip& clip = Clips()[1];
+  struct Source {
+    const char* name;
+    fs::path path;
+    std::vector<Sample> fixes;
+  };
+  const Source sources[] = {{"clip", ClipPath(clip), FixesOf(clip, ReadAll(DataPath(clip)))},
+                            {"journey", Folder(0), FolderFixes(0, &withoutFix)}};
+  ASSERT_GT(sources[1].fixes.size(), 60u);
   ASSERT_GT(withoutFix, 0) << "the card should have seconds without a fix, which tracks leave out";
-  for (const std::string format : {"gpx", "kml", "geojson"}) {
-    SCOPED_TRACE(format);
-    const fs::path file = Root() / ("folder0." + format);
-    const ProgramRun run = RunPlayer({"export", Folder(0).string(), "--format", format, "-o", file.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    ExpectSameSamples(ReadBack(format, file), fixes);
+  for (const Source& source : sources) {
+    for (const std::string format : {"gpx", "kml", "csv", "geojson"}) {
+      SCOPED_TRACE(std::string(source.name) + " as " + format);
+      const fs::path file = Root() / (std::string(source.name) + "." + format);
+      const ProgramRun run = RunPlayer({"export", source.path.string(), "--format", format, "-o", file.string()});
+      ASSERT_EQ(run.status, 0) << run.err;
+      if (format == "gpx") {
+        const ProgramRun valid = RunProgram({"xmllint", "--noout", "--schema",
+                                             std::string(ZELVIK_SOURCE_DIR) + "/tests/commands/schemas/gpx-1.1.xsd",
+                                             file.string()});
+        EXPECT_EQ(valid.status, 0) << valid.err;
+        EXPECT_NE(ReadAll(file).find("<desc>Times are UTC; the camera's clock runs at UTC+09:00.</desc>"),
+                  std::string::npos);
+      }
+      for (const PeerReads& reads : kPeerReads) {
+        if (reads.format != format) continue;
+        SCOPED_TRACE(reads.peer);
+        ExpectSameSamples(ReadBack(reads.peer, format, file), source.fixes, reads);
+      }
+    }
   }
 }
 
@@ -137,7 +193,7 @@ TEST_F(TripExportTest, OneClipToStandardOutput) {
   ASSERT_EQ(run.status, 0) << run.err;
   const fs::path file = Root() / "clip.gpx";
   WriteAll(file, run.out);
-  ExpectSameSamples(ReadBack("gpx", file), FixesOf(clip, ReadAll(DataPath(clip))));
+  ExpectSameSamples(ReadBack("ogrinfo", "gpx", file), FixesOf(clip, ReadAll(DataPath(clip))));
 }
 
 // A data line with its numbers written alike ("%.9g"), as the CSV's reader below writes them.
@@ -194,7 +250,7 @@ TEST_F(TripExportTest, AFolderWithFaultyClipsGivesWhatIsSoundAndSaysWhatIsNot) {
   const ProgramRun run = RunPlayer({"export", Folder(withoutData->folder).string(), "-o", file.string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find(withoutData->clipName), std::string::npos) << run.err;
-  ExpectSameSamples(ReadBack("geojson", file), FolderFixes(withoutData->folder));
+  ExpectSameSamples(ReadBack("ogrinfo", "geojson", file), FolderFixes(withoutData->folder));
 }
 
 }  // namespace

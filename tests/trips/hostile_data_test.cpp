@@ -115,8 +115,8 @@ TEST(HostileData, NumbersBeyondTheirFieldsStayOutOfTheTracksAndKeepTheirTextInCs
   // Every position is sound: four track points, none with the wild speeds or courses.
   const std::string gpx = GpxText(*trip);
   EXPECT_EQ(Count(gpx, "<trkpt "), 4u);
-  EXPECT_EQ(Count(gpx, "<gpxtpx:speed>"), 1u) << gpx;
-  EXPECT_EQ(Count(gpx, "<gpxtpx:course>"), 2u) << gpx;
+  EXPECT_EQ(Count(gpx, "<zelvik:speed>"), 1u) << gpx;
+  EXPECT_EQ(Count(gpx, "<zelvik:course>"), 2u) << gpx;
   for (TripFormat format : {TripFormat::Gpx, TripFormat::Kml, TripFormat::GeoJson, TripFormat::Csv}) {
     const std::string text = TripText(*trip, format);
     if (format != TripFormat::Csv) {
@@ -131,7 +131,7 @@ TEST(HostileData, NumbersBeyondTheirFieldsStayOutOfTheTracksAndKeepTheirTextInCs
   EXPECT_NE(csv.find(",1e55,1e300,"), std::string::npos) << csv;
   EXPECT_NE(csv.find("," + digits200 + ",'-5,"), std::string::npos) << csv;
   EXPECT_NE(csv.find(",1853,90,"), std::string::npos) << csv;
-  EXPECT_NE(csv.find(",1e30,'-1e300,0.5\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",1e30,'-1e300,0.5,,\r\n"), std::string::npos) << csv;
 }
 
 TEST(HostileData, CardTextCannotBreakOutOfItsField) {

@@ -44,9 +44,11 @@ TEST(TripTime, AFolderJoinsInTimeOrder) {
   const std::string gpx = GpxText(*trip);
   std::vector<std::string> times;
   for (std::size_t at = gpx.find("<time>"); at != std::string::npos; at = gpx.find("<time>", at + 1))
-    times.push_back(gpx.substr(at + 6, 25));
-  EXPECT_EQ(times, (std::vector<std::string>{"2026-12-31T23:59:58+01:00", "2026-12-31T23:59:59+01:00",
-                                             "2026-12-31T23:59:59+01:00", "2027-01-01T00:00:00+01:00",
-                                             "2027-01-01T00:00:01+01:00", "2027-01-01T00:00:02+01:00"}));
+    times.push_back(gpx.substr(at + 6, 20));
+  // GPX holds them in UTC, across the year's end there too.
+  EXPECT_EQ(times, (std::vector<std::string>{"2026-12-31T22:59:58Z", "2026-12-31T22:59:59Z",
+                                             "2026-12-31T22:59:59Z", "2026-12-31T23:00:00Z",
+                                             "2026-12-31T23:00:01Z", "2026-12-31T23:00:02Z"}));
+  EXPECT_NE(gpx.find("<desc>Times are UTC; the camera's clock runs at UTC+01:00.</desc>"), std::string::npos) << gpx;
   EXPECT_TRUE(problems.Empty());
 }
