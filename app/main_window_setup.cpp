@@ -46,6 +46,7 @@ bool CZelvikPlayerDlg::OnInitDialog() {
   videoHostFrame.CreateChild(*this, kVideoHostRect, kVideoHostId, true);
   PlaceSliders();
   mapView.Create();
+  mapView.journeyHost = this;
   CreatePanels();
 
   PlaybackClock.AttachTickWindow(this);

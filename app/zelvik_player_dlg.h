@@ -11,6 +11,7 @@
 #include "clip_list/clip_list_host.h"
 #include "controls/bitmap_slider.h"
 #include "controls/my_bitmap_button.h"
+#include "map/journey_host.h"
 #include "map/map_view.h"
 #include "platform/dialog.h"
 #include "platform/raster/bitmap.h"
@@ -25,7 +26,11 @@ class CZelvikSettingDlg;
 // The main player window: the skin, every button and slider, the video screen,
 // the instrument panel and the clip list. One header; the behaviour is split by
 // concern over the app/main_window_*.cpp files.
-class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public ClipListHost, public CaptureHost {
+class CZelvikPlayerDlg : public platform::Dialog,
+                         public EngineHost,
+                         public ClipListHost,
+                         public CaptureHost,
+                         public JourneyHost {
  public:
   CZelvikPlayerDlg();
   ~CZelvikPlayerDlg() override;
@@ -84,6 +89,11 @@ class CZelvikPlayerDlg : public platform::Dialog, public EngineHost, public Clip
   // What the capture window asks of its host.
   const std::vector<std::uint8_t>& CapturedImage() const override { return capturedImage; }
   void CapturePopupClosed() override;
+  // What the journey window asks of its host.
+  std::string OpenClipPath() override;
+  void OpenClipAtSecond(const std::string& clipPath, int second) override;
+  GThresholds JourneyThresholds() override;
+  bool JourneyInMiles() override;
 
   // A folder or a clip given to the program to start with.
   std::string startArgument;

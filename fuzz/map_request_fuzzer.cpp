@@ -59,6 +59,11 @@ void CheckRoute(std::string_view method, const std::string& path, const char* ke
     if (onMap) FUZZ_CHECK(route.tile.zoom == zoom && route.tile.x == x && route.tile.y == y);
   }
   FUZZ_CHECK((route.answer == Answer::Tile) == onMap);
+
+  static const std::regex kJourneyName("/journeys/(0|[1-9][0-9]{0,8})\\.geojson");
+  const bool journey = std::regex_match(path, numbers, kJourneyName);
+  FUZZ_CHECK((route.answer == Answer::Journey) == journey);
+  if (journey) FUZZ_CHECK(route.journey == std::stoi(numbers[1]));
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ void CExplorer1::Navigate(const std::string& url) {
   if (browser_) browser_->Navigate(url);
 }
 
+void CExplorer1::OnScriptMessage(std::function<void(const std::string&)> handler) {
+  if (browser_) browser_->OnScriptMessage(std::move(handler));
+}
+
 std::shared_ptr<platform::BrowserDocument> CExplorer1::Document() const {
   return browser_ ? browser_->Document() : nullptr;
 }

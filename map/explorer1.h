@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ class CExplorer1 {
   void Navigate(const std::string& url);
   // The current document, or none.
   std::shared_ptr<platform::BrowserDocument> Document() const;
+  // What its pages' script tells the program (platform::Browser::OnScriptMessage).
+  void OnScriptMessage(std::function<void(const std::string&)> handler);
 
  private:
   std::unique_ptr<platform::Browser> browser_;

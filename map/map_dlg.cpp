@@ -2,15 +2,23 @@
 
 #include "map/map_pages.h"
 #include "map/map_view.h"
+#include "platform/draw_context.h"
 #include "platform/resources.h"
+#include "playback/playback_clock.h"
 
 namespace {
 constexpr int kBackgroundId = 165;
 constexpr int kCloseFace = 279;
 constexpr platform::Rect kCloseButtonArea{580, 10, 65, 33};
+constexpr platform::Colour kJourneyPanelColour = platform::Rgb(21, 25, 31);
+constexpr platform::Colour kJourneyEdgeColour = platform::Rgb(52, 60, 72);
+constexpr platform::Colour kSummaryColour = platform::Rgb(220, 226, 232);
+constexpr platform::raster::Font kSummaryFont{"Liberation Sans", 9};
+constexpr const char* kNoJourneyText = "No journey: no clip of a card is open";
 }  // namespace
 
-CMapDlg::CMapDlg(platform::Window& owner, MapView& mapView) : Dialog(kSize), owner_(owner), mapView_(mapView) {}
+CMapDlg::CMapDlg(platform::Window& owner, MapView& mapView, JourneyHost* journeyHost)
+    : Dialog(kSize), journey(journeyHost), owner_(owner), mapView_(mapView) {}
 
 CMapDlg::~CMapDlg() { Destroy(); }
 
@@ -23,11 +31,36 @@ bool CMapDlg::OnInitDialog() {
   mapView_.WriteDetachedPageOnOpen();
   browser.Create(*this, kBrowserArea, kBrowserId);
   browser.Navigate(MapPageFile(DetachedMapPage));
+  journey.Create(*this, kTimelineArea, browser);
+  exportButton.CreateChild(*this, kExportArea, kExportId, true);
+  evidenceButton.CreateChild(*this, kEvidenceArea, kEvidenceId, true);
+  if (mapView_.WriteJourneyPage()) journey.timeline.Navigate(MapPageFile(JourneyTimelinePage));
+  FollowJourney(PlaybackClock.currentSecond);
   return true;
+}
+
+void CMapDlg::FollowJourney(int second) {
+  // Re-armed or killed before the pages are asked: asking may run a nested loop.
+  if (journey.Follow(second)) {
+    SetTimer(kJourneyTimer, kJourneyTimerMs);
+  } else {
+    KillTimer(kJourneyTimer);
+  }
+}
+
+void CMapDlg::OnTimer(int id) {
+  if (id != kJourneyTimer) return;
+  KillTimer(kJourneyTimer);
+  FollowJourney(PlaybackClock.currentSecond);
 }
 
 bool CMapDlg::OnEraseBackground(platform::DrawContext& dc) {
   platform::DrawBitmapResource(dc, 0, 0, kBackgroundId);
+  dc.FillRect({0, kMapSize.height, kSize.width, kJourneyHeight}, kJourneyPanelColour);
+  dc.Line(0, kMapSize.height, kSize.width, kMapSize.height, kJourneyEdgeColour);
+  const std::string summary = journey.SummaryLine();
+  dc.Text(kSummaryAt.x, kSummaryAt.y, summary.empty() ? std::string(kNoJourneyText) : summary, kSummaryFont,
+          kSummaryColour);
   return true;
 }
 
@@ -36,6 +69,13 @@ void CMapDlg::OnCommand(int controlId) {
 }
 
 bool CMapDlg::PreTranslateKey(platform::Key key) {
+  switch (key) {
+    case platform::Key::Left: journey.Step(-1); return true;
+    case platform::Key::Right: journey.Step(1); return true;
+    case platform::Key::PageUp: journey.JumpToEvent(-1); return true;
+    case platform::Key::PageDown: journey.JumpToEvent(1); return true;
+    default: break;
+  }
   return key == platform::Key::Enter || key == platform::Key::Escape;
 }
 

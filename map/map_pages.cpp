@@ -73,7 +73,12 @@ std::u16string BlankPage() {
 }
 
 const char* PageFileName(MapPageVariant variant) {
-  return variant == EmbeddedMapPage ? "/mymap.html" : "/mymap2.html";
+  switch (variant) {
+    case EmbeddedMapPage: return "/mymap.html";
+    case DetachedMapPage: return "/mymap2.html";
+    case JourneyTimelinePage: break;
+  }
+  return "/journey.html";
 }
 
 // Each code unit as two bytes, low byte first; no byte order mark.
@@ -140,3 +145,11 @@ void WritePositionPage(MapPageVariant variant, const MapPosition& position) {
 }
 
 void WriteBlankPage(MapPageVariant variant) { WritePageFile(variant, BlankPage()); }
+
+void WriteJourneyTimelinePage(int width, int height) {
+  WritePageFile(JourneyTimelinePage,
+                Head() + ScriptInclusion() +
+                    u"</head><body style='margin:0px; background:#15191f; overflow:hidden'>"
+                    u"<div id='zelvik-timeline' style='width: " + platform::ToUtf16(std::to_string(width)) +
+                    u"px; height: " + platform::ToUtf16(std::to_string(height)) + u"px'></div></body></html>");
+}

@@ -9,6 +9,7 @@ class MapPosition;
 enum MapPageVariant {
   EmbeddedMapPage,  // mymap.html: the main window's map, a 355 x 357 canvas
   DetachedMapPage,  // mymap2.html: the detached map window's, 618 x 466
+  JourneyTimelinePage,  // journey.html: the journey's timeline below the detached map
 };
 
 // A page file that could not be made or written.
@@ -34,3 +35,6 @@ std::string MapPageFile(MapPageVariant variant);
 // line feed alone. Throw PageFileError when the file cannot be made or written.
 void WritePositionPage(MapPageVariant variant, const MapPosition& position);
 void WriteBlankPage(MapPageVariant variant);
+// The timeline's page: the map script and an element #zelvik-timeline of
+// `width` x `height` that the script draws a journey's timeline into.
+void WriteJourneyTimelinePage(int width, int height);

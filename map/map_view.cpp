@@ -57,6 +57,7 @@ void MapView::NetworkChanged() {
 }
 
 void MapView::UpdateMapsForSecond(int second) {
+  if (detachedMap) detachedMap->FollowJourney(second);
   const GpsSample& sample = GpsSampleAt(second);
   if (Loaded() && HasStatus(sample) && networkAvailable) {
     if (sample.fixStatus != u'A') return;
@@ -171,7 +172,7 @@ void MapView::MapCommand() {
     detachedMap.reset();
     return;
   }
-  auto window = std::make_unique<CMapDlg>(mainWindow_, *this);
+  auto window = std::make_unique<CMapDlg>(mainWindow_, *this, journeyHost);
   if (!window->CreateModeless(&mainWindow_, false)) return;
   detachedMap = std::move(window);
   detachedMap->Show(true);
@@ -194,6 +195,15 @@ void MapView::WriteDetachedPageOnOpen() {
 }
 
 void MapView::DetachedMapClosed() { closedMap_ = std::move(detachedMap); }
+
+bool MapView::WriteJourneyPage() {
+  bool written = false;
+  WritePage(JourneyTimelinePage, [&] {
+    WriteJourneyTimelinePage(CMapDlg::kTimelineArea.width, CMapDlg::kTimelineArea.height);
+    written = true;
+  });
+  return written;
+}
 
 void MapView::NavigateEmbedded() { browser.Navigate(MapPageFile(EmbeddedMapPage)); }
 

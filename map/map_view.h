@@ -9,6 +9,7 @@
 #include "map/web_page.h"
 
 class CMapDlg;
+class JourneyHost;
 class MapPosition;
 
 namespace platform {
@@ -63,6 +64,11 @@ class MapView {
   // For the detached map window: its page when it opens, and its close.
   void WriteDetachedPageOnOpen();
   void DetachedMapClosed();
+  // The journey timeline's page, written anew; false (said once) when it cannot be.
+  bool WriteJourneyPage();
+
+  // Who plays a journey's moments picked in the detached window; none: no journey shows.
+  JourneyHost* journeyHost = nullptr;
 
   // Map features are on: a map service runs, and a network or its own tiles feed it.
   bool networkAvailable = false;

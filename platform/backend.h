@@ -82,6 +82,7 @@ class Backend {
   // user's runtime folder ($XDG_RUNTIME_DIR, else the cache folder) for the pages.
   virtual std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) = 0;
   virtual MapServiceAddress MapServiceLocation() = 0;
+  virtual void PublishMapJourney(int id, std::string geojson) = 0;
   virtual std::string UserRuntimeFolder() = 0;
 };
 

@@ -11,4 +11,6 @@ std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) {
 
 MapServiceAddress MapService() { return CurrentBackend().MapServiceLocation(); }
 
+void PublishMapJourney(int id, std::string geojson) { CurrentBackend().PublishMapJourney(id, std::move(geojson)); }
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ class Browser {
   // The page given by the last Navigate, loaded or still loading; none before
   // the first page and after an empty path.
   virtual std::shared_ptr<BrowserDocument> Document() = 0;
+  // What the pages' script tells the program: a page posts a text with
+  // `window.webkit.messageHandlers.zelvik.postMessage(text)` and `handler`
+  // hears it from the event loop, as it came (a value that is no string as its
+  // JSON text). Set before the first page; one handler, the last set.
+  virtual void OnScriptMessage(std::function<void(const std::string&)> handler) = 0;
 };
 
 // A browser as a child of `parent`, at `bounds`, showing nothing yet.

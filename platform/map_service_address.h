@@ -21,4 +21,9 @@ struct MapServiceAddress {
 // The map service's address; the service starts on the first call.
 MapServiceAddress MapService();
 
+// The service answers `geojson` as journey `id` from now on, at
+// http://HOST/journeys/ID.geojson?key=KEY, to the pages' script (which knows
+// that address); the last few journeys published are kept.
+void PublishMapJourney(int id, std::string geojson);
+
 }  // namespace platform

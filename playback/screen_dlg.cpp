@@ -69,6 +69,7 @@ platform::Window* CScreenDlg::VideoTarget() { return clipWindow == videoHost ? t
 
 void CScreenDlg::LoadClipData(const std::string& path) {
   if (state != Closed) Close();
+  clipPath = path;
   LoadRecordingData(DataFilePathFor(path));
   duration = 0.0;
   PlaybackClock.Rewind();

@@ -72,6 +72,8 @@ class CScreenDlg : public platform::Dialog {
   platform::Window* videoHost = nullptr;
   State state = Stopped;
   double duration = 0.0;
+  // The clip opened last, as it was given.
+  std::string clipPath;
   std::int32_t seekSecond = 0;
   std::int32_t volume = 0;
   double rate = 0.0;

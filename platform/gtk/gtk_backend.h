@@ -45,6 +45,7 @@ class GtkBackend final : public Backend {
   // The map (gtk_backend_map.cpp).
   std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) override;
   MapServiceAddress MapServiceLocation() override;
+  void PublishMapJourney(int id, std::string geojson) override;
   std::string UserRuntimeFolder() override;
 
  private:

@@ -34,6 +34,11 @@ MapServiceAddress GtkBackend::MapServiceLocation() {
   return mapService_->Address();
 }
 
+void GtkBackend::PublishMapJourney(int id, std::string geojson) {
+  MapServiceLocation();
+  if (mapService_) mapService_->PublishJourney(id, std::move(geojson));
+}
+
 std::string GtkBackend::UserRuntimeFolder() { return g_get_user_runtime_dir(); }
 
 }  // namespace platform::gtk

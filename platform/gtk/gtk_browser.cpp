@@ -70,9 +70,14 @@ WebKitWebContext* EphemeralContext() {
 // A new view. One web process serves every browser: a view made while another
 // lives is related to it and shares its process, settings and context (a
 // second web process costs some eighty megabytes); the first is made with the
-// ephemeral context.
+// ephemeral context. Each view keeps a user content manager of its own, so
+// that a page's messages reach only its own browser.
 WebKitWebView* NewView() {
-  if (!LiveViews().empty()) return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(LiveViews().front()));
+  if (!LiveViews().empty()) {
+    WebKitWebView* related = LiveViews().front();
+    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings",
+                                        webkit_web_view_get_settings(related), nullptr));
+  }
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(EphemeralContext()));
   SetUpForLocalPages(webkit_web_view_get_settings(view));
   return view;
@@ -170,6 +175,7 @@ GtkBrowser::~GtkBrowser() {
   if (loadSource_ != 0) g_source_remove(loadSource_);
   Leave();
   if (view_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
     if (!viewGone_) {
       g_signal_handlers_disconnect_by_data(view_, this);
       Forget(view_);
@@ -193,8 +199,24 @@ void GtkBrowser::EnsureView() {
   gtk_widget_set_can_focus(GTK_WIDGET(view_), FALSE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "destroy", G_CALLBACK(OnViewDestroyed), this);
+  // The channel a page's script talks to the program by (connected before it opens).
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+  g_signal_connect(content, "script-message-received::zelvik", G_CALLBACK(OnMessage), this);
+  webkit_user_content_manager_register_script_message_handler(content, "zelvik");
   gtk_fixed_put(GTK_FIXED(parentWidget_), GTK_WIDGET(view_), bounds_.x, bounds_.y);
   gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(bounds_.width, 0), std::max(bounds_.height, 0));
+}
+
+void GtkBrowser::OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  auto* browser = static_cast<GtkBrowser*>(self);
+  if (!browser->onMessage_) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+  const std::string message = text != nullptr ? text : "";
+  g_free(text);
+  // A copy: the handler may replace itself or end this browser.
+  const std::function<void(const std::string&)> handler = browser->onMessage_;
+  handler(message);
 }
 
 void GtkBrowser::OnViewDestroyed(GtkWidget*, gpointer self) {

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ class GtkBrowser final : public Browser {
   Rect Bounds() const override { return bounds_; }
   void Navigate(const std::string& path) override;
   std::shared_ptr<BrowserDocument> Document() override;
+  void OnScriptMessage(std::function<void(const std::string&)> handler) override { onMessage_ = std::move(handler); }
 
  private:
   class Page;
@@ -52,6 +54,7 @@ class GtkBrowser final : public Browser {
   static gboolean LoadLater(gpointer self);
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static void OnViewDestroyed(GtkWidget*, gpointer self);
+  static void OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
 
   GtkWidget* parentWidget_;  // the parent window's widget, which outlives no window of its own
   Rect bounds_;
@@ -61,6 +64,7 @@ class GtkBrowser final : public Browser {
   std::string pendingPath_;
   std::uint64_t loads_ = 0;
   guint loadSource_ = 0;
+  std::function<void(const std::string&)> onMessage_;
 };
 
 }  // namespace platform::gtk

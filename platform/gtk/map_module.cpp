@@ -37,6 +37,7 @@ class BlankBrowser final : public Browser {
   Rect Bounds() const override { return bounds_; }
   void Navigate(const std::string&) override {}
   std::shared_ptr<BrowserDocument> Document() override { return nullptr; }
+  void OnScriptMessage(std::function<void(const std::string&)>) override {}
 
  private:
   Rect bounds_;

@@ -18,6 +18,7 @@ class ModuleMapService final : public platform::gtk::RunningMapService {
   platform::MapServiceAddress Address() const override {
     return {service_->ScriptHost(), service_->Key(), service_->ServesOffline()};
   }
+  void PublishJourney(int id, std::string geojson) override { service_->PublishJourney(id, std::move(geojson)); }
 
  private:
   std::unique_ptr<map_service::MapService> service_;

@@ -9,6 +9,7 @@ class RunningMapService {
  public:
   virtual ~RunningMapService() = default;
   virtual MapServiceAddress Address() const = 0;
+  virtual void PublishJourney(int id, std::string geojson) = 0;
 };
 
 }  // namespace platform::gtk

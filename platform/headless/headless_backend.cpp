@@ -198,6 +198,7 @@ HeadlessDropDown* HeadlessBackend::OpenDropDown() const {
 
 std::unique_ptr<Browser> HeadlessBackend::CreateBrowser(Window& parent, Rect bounds) {
   auto browser = std::make_unique<HeadlessBrowser>(parent, bounds);
+  browser->SetMapScriptFunctions(mapScriptFunctions_);
   Track(WeakSelf(), browsers_, browser.get());
   return browser;
 }

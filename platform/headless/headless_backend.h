@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -79,6 +80,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> RemovableDriveRoots() override { return removableDrives_; }
   std::unique_ptr<Browser> CreateBrowser(Window& parent, Rect bounds) override;
   MapServiceAddress MapServiceLocation() override { return mapService_; }
+  void PublishMapJourney(int id, std::string geojson) override { journeys_[id] = std::move(geojson); }
   std::string UserRuntimeFolder() override { return runtimeFolder_; }
 
   // ---- Time ----
@@ -169,6 +171,10 @@ class HeadlessBackend : public Backend {
   // The browsers made so far that still exist, oldest first.
   std::vector<HeadlessBrowser*> Browsers() const { return browsers_; }
   void SetMapServiceLocation(MapServiceAddress address) { mapService_ = std::move(address); }
+  // The global functions the map service's script defines in a page that loads it.
+  void SetMapScriptFunctions(std::vector<std::string> names) { mapScriptFunctions_ = std::move(names); }
+  // The journeys published to the map service, by id.
+  const std::map<int, std::string>& PublishedJourneys() const { return journeys_; }
   void SetUserRuntimeFolder(std::string folder) { runtimeFolder_ = std::move(folder); }
   // A handle that stops answering once this backend is gone.
   std::weak_ptr<HeadlessBackend> WeakSelf() { return std::shared_ptr<HeadlessBackend>(lifetime_, this); }
@@ -216,6 +222,8 @@ class HeadlessBackend : public Backend {
   std::vector<HeadlessBrowser*> browsers_;
   // A service runs by default; an empty host stands for none.
   MapServiceAddress mapService_{"127.0.0.1:8090", "headless-map-key"};
+  std::map<int, std::string> journeys_;
+  std::vector<std::string> mapScriptFunctions_;
   std::string runtimeFolder_;
   // Graphs, list views and native controls may outlive the backend: they reach it through this.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

@@ -102,6 +102,13 @@ void HeadlessBrowser::Navigate(const std::string& path) {
 
 std::shared_ptr<BrowserDocument> HeadlessBrowser::Document() { return page_; }
 
+bool HeadlessBrowser::PostScriptMessage(const std::string& text) {
+  if (!ShowsPage() || !onMessage_) return false;
+  const std::function<void(const std::string&)> handler = onMessage_;
+  handler(text);
+  return true;
+}
+
 void HeadlessBrowser::FinishLoad() {
   if (!page_ || page_->loaded) return;
   bool readable = false;
@@ -112,6 +119,8 @@ void HeadlessBrowser::FinishLoad() {
     return;
   }
   page_->functions = DeclaredFunctions(view_.text);
+  if (view_.text.find("/maps?file=api") != std::string::npos)
+    page_->functions.insert(page_->functions.end(), mapScriptFunctions_.begin(), mapScriptFunctions_.end());
   view_.colour = view_.text.find("bgcolor='black'") != std::string::npos ? kBlackPageColour : kPageColour;
   view_.Show(true);
   view_.Invalidate(true);

@@ -32,11 +32,15 @@ class HeadlessBrowser final : public Browser {
   HeadlessBrowser(Window& parent, Rect bounds);
   ~HeadlessBrowser() override;
   void SetOnGone(std::function<void()> onGone) { onGone_ = std::move(onGone); }
+  // What a page that loads the map service's script ("/maps?file=api") has
+  // beside its own functions: the functions that script defines.
+  void SetMapScriptFunctions(std::vector<std::string> names) { mapScriptFunctions_ = std::move(names); }
 
   void Move(Rect bounds) override { view_.Move(bounds); }
   Rect Bounds() const override { return view_.Bounds(); }
   void Navigate(const std::string& path) override;
   std::shared_ptr<BrowserDocument> Document() override;
+  void OnScriptMessage(std::function<void(const std::string&)> handler) override { onMessage_ = std::move(handler); }
 
   // ---- Inspection ----
   // Every path given to Navigate, in order ("" for an empty one).
@@ -48,6 +52,11 @@ class HeadlessBrowser final : public Browser {
   const std::string& PageText() const { return view_.text; }
   std::vector<std::string> PageFunctions() const;
   Window& View() { return view_; }
+
+  // ---- The page's script ----
+  // The page shown posts `text` to the program, as a click in it would; false
+  // (and nothing heard) while no page is shown or no handler is set.
+  bool PostScriptMessage(const std::string& text);
 
  private:
   class Page;
@@ -74,6 +83,8 @@ class HeadlessBrowser final : public Browser {
   std::shared_ptr<Page> page_;
   std::string pendingPath_;
   std::function<void()> onGone_;
+  std::function<void(const std::string&)> onMessage_;
+  std::vector<std::string> mapScriptFunctions_;
 };
 
 }  // namespace platform::headless

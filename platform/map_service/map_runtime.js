@@ -4,7 +4,14 @@
 //   tileUrl      the service's tile address, {z}/{x}/{y} and the access key
 //   maxZoom      the deepest zoom the service answers
 //   attribution  plain text shown for the tiles' source
+//   journeyUrl   where a journey's GeoJSON lies, {id} for its id
 //   css          Leaflet's style sheet
+//
+// Beyond that API, a journey: zelvikShowJourney(id, moment) draws the journey's
+// route, marks and legend on the page's map and its timeline into the page's
+// element #zelvik-timeline, where there is one; zelvikJourneyMoment(moment)
+// moves the timeline's cursor. A click on the route, a mark or the timeline
+// posts {"journey": id, "moment": seconds} to the player's message handler.
 function zelvikInstallMapApi(settings) {
   'use strict';
 
@@ -147,6 +154,8 @@ function zelvikInstallMapApi(settings) {
     this.sparePin_ = null;
   };
 
+  installJourney(settings, liveMaps, escapeHtml);
+
   window.GBrowserIsCompatible = function () { return pinIcon !== null; };
   window.GMap2 = GMap2;
   window.GLatLng = GLatLng;
@@ -158,4 +167,233 @@ function zelvikInstallMapApi(settings) {
     liveMaps.forEach(function (map) { map.map_.remove(); });
     liveMaps = [];
   };
+}
+
+// The journey's drawing: on every live map of the page, and on its timeline.
+function installJourney(settings, liveMaps, escapeHtml) {
+  'use strict';
+
+  var shown = null;          // {id, data, layers}
+  var timeline = null;       // {element, cursor, duration, width}
+  var pendingMoment = 0;
+
+  var style = document.createElement('style');
+  style.textContent =
+      '.zelvik-legend { background: rgba(20,24,30,0.85); color: #e8e8e8; font: 11px sans-serif;' +
+      ' padding: 4px 6px; border-radius: 3px; line-height: 15px; }\n' +
+      '.zelvik-legend i { display: inline-block; width: 14px; height: 4px; margin: 0 5px 2px 0;' +
+      ' vertical-align: middle; }\n' +
+      '#zelvik-timeline { position: relative; overflow: hidden; cursor: pointer; user-select: none; }\n' +
+      '#zelvik-timeline canvas { position: absolute; left: 0; top: 0; }\n' +
+      '#zelvik-timeline .zelvik-cursor { position: absolute; top: 0; bottom: 0; width: 2px;' +
+      ' margin-left: -1px; background: #ffffff; pointer-events: none; }\n';
+  (document.head || document.documentElement).appendChild(style);
+
+  // Speed bands in km/h, slow to fast.
+  var bands = [
+    { below: 30, colour: '#4fc3f7', label: '< 30' },
+    { below: 60, colour: '#66bb6a', label: '30 \u2013 60' },
+    { below: 90, colour: '#ffa726', label: '60 \u2013 90' },
+    { below: Infinity, colour: '#ef5350', label: '\u2265 90 km/h' }
+  ];
+  var noSpeedColour = '#9e9e9e';
+  var eventColours = { EVT: '#ff1744', MAN: '#ffd600', G: '#ff9100' };
+
+  function band(speed) {
+    if (typeof speed !== 'number' || !isFinite(speed)) return -1;
+    for (var i = 0; i < bands.length; ++i) if (speed < bands[i].below) return i;
+    return bands.length - 1;
+  }
+
+  function post(moment) {
+    if (!shown) return;
+    var handlers = window.webkit && window.webkit.messageHandlers;
+    if (!handlers || !handlers.zelvik) return;
+    var whole = Math.max(0, Math.min(Math.round(moment), shown.data.duration - 1));
+    handlers.zelvik.postMessage(JSON.stringify({ journey: shown.id, moment: whole }));
+  }
+
+  function featuresOf(data, mark) {
+    return (data.features || []).filter(function (f) {
+      return f && f.properties && f.properties.mark === mark && f.geometry;
+    });
+  }
+
+  function latLng(coordinates) { return [Number(coordinates[1]), Number(coordinates[0])]; }
+
+  // The route's moment nearest to a place on the map.
+  function nearestMoment(route, at) {
+    var points = route.geometry.coordinates, moments = route.properties.moments;
+    var best = 0, bestDistance = Infinity;
+    for (var i = 0; i < points.length; ++i) {
+      var dLat = points[i][1] - at.lat, dLng = (points[i][0] - at.lng) * Math.cos(at.lat * Math.PI / 180);
+      var d = dLat * dLat + dLng * dLng;
+      if (d < bestDistance) { bestDistance = d; best = i; }
+    }
+    return moments[best];
+  }
+
+  function drawRoute(leafletMap, data, layers) {
+    featuresOf(data, 'route').forEach(function (route) {
+      var points = route.geometry.coordinates, speeds = route.properties.speeds || [];
+      // One line per run of steps in one speed band (a step takes its end's speed);
+      // each run begins where the last ended.
+      var start = 0;
+      for (var i = 2; i <= points.length; ++i) {
+        if (i < points.length && band(speeds[i]) === band(speeds[start + 1])) continue;
+        var b = band(speeds[start + 1]);
+        var line = L.polyline(points.slice(start, i).map(latLng),
+                              { color: b < 0 ? noSpeedColour : bands[b].colour, weight: 5, opacity: 0.9 });
+        line.on('click', function (e) { post(nearestMoment(route, e.latlng)); });
+        layers.push(line.addTo(leafletMap));
+        start = i - 1;
+      }
+    });
+    [['start', '#00e676'], ['end', '#212121']].forEach(function (mark) {
+      featuresOf(data, mark[0]).forEach(function (f) {
+        var circle = L.circleMarker(latLng(f.geometry.coordinates),
+                                    { radius: 7, color: '#ffffff', weight: 2, fillColor: mark[1], fillOpacity: 1 });
+        circle.on('click', function () { post(f.properties.moment); });
+        layers.push(circle.addTo(leafletMap));
+      });
+    });
+    featuresOf(data, 'event').forEach(function (f) {
+      var colour = eventColours[f.properties.event] || eventColours.G;
+      var circle = L.circleMarker(latLng(f.geometry.coordinates),
+                                  { radius: 6, color: '#000000', weight: 1, fillColor: colour, fillOpacity: 0.95 });
+      circle.on('click', function () { post(f.properties.moment); });
+      layers.push(circle.addTo(leafletMap));
+    });
+    var legend = L.control({ position: 'bottomright' });
+    legend.onAdd = function () {
+      var box = L.DomUtil.create('div', 'zelvik-legend');
+      box.innerHTML = bands.map(function (b) {
+        return '<i style="background:' + b.colour + '"></i>' + escapeHtml(b.label);
+      }).join('<br>');
+      return box;
+    };
+    legend.addTo(leafletMap);
+    layers.push(legend);
+  }
+
+  function drawTimeline(element, data) {
+    element.innerHTML = '';
+    var width = element.clientWidth, height = element.clientHeight;
+    var duration = Math.max(1, data.duration);
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    element.appendChild(canvas);
+    var g = canvas.getContext('2d');
+    var x = function (moment) { return moment * width / duration; };
+    g.fillStyle = '#15191f';
+    g.fillRect(0, 0, width, height);
+    // The clips: event clips shaded, a line where each begins.
+    (data.clips || []).forEach(function (clip) {
+      if (clip.kind === 'EVT' || clip.kind === 'MAN') {
+        g.fillStyle = clip.kind === 'EVT' ? 'rgba(255,23,68,0.18)' : 'rgba(255,214,0,0.15)';
+        g.fillRect(x(clip.offset), 0, Math.max(1, x(clip.seconds)), height);
+      }
+      g.fillStyle = '#3c4653';
+      g.fillRect(Math.floor(x(clip.offset)), 0, 1, height);
+    });
+    // The speed profile, coloured as the route.
+    var speeds = data.speeds || [], top = 12, floor = height - 2;
+    var fastest = 0;
+    speeds.forEach(function (s) { if (typeof s === 'number' && isFinite(s)) fastest = Math.max(fastest, s); });
+    if (fastest > 0) {
+      var step = width / speeds.length;
+      speeds.forEach(function (s, i) {
+        if (typeof s !== 'number' || !isFinite(s)) return;
+        var h = Math.max(1, (floor - top) * Math.min(s, fastest) / fastest);
+        g.fillStyle = bands[band(s)].colour;
+        g.fillRect(i * step, floor - h, Math.max(1, step), h);
+      });
+    }
+    // The events: a mark at the top.
+    (data.events || []).forEach(function (e) {
+      var at = x(e.moment);
+      g.fillStyle = eventColours[e.event] || eventColours.G;
+      g.beginPath();
+      g.moveTo(at - 5, 0);
+      g.lineTo(at + 5, 0);
+      g.lineTo(at, 10);
+      g.closePath();
+      g.fill();
+    });
+    var cursor = document.createElement('div');
+    cursor.className = 'zelvik-cursor';
+    element.appendChild(cursor);
+    timeline = { element: element, cursor: cursor, duration: duration, width: width };
+    moveCursor(pendingMoment);
+
+    // A press on an event's mark goes to the event; anywhere else to that moment.
+    // A drag moves the cursor and goes where it is let go.
+    var momentAt = function (clientX) {
+      var left = element.getBoundingClientRect().left;
+      return Math.max(0, Math.min(duration - 1, Math.floor((clientX - left) * duration / width)));
+    };
+    var eventNear = function (clientX, clientY) {
+      var top = element.getBoundingClientRect().top;
+      if (clientY - top > 14) return null;
+      var left = element.getBoundingClientRect().left, found = null, nearest = 6;
+      (data.events || []).forEach(function (e) {
+        var d = Math.abs(x(e.moment) - (clientX - left));
+        if (d <= nearest) { nearest = d; found = e.moment; }
+      });
+      return found;
+    };
+    var dragging = false;
+    element.onmousedown = function (e) {
+      if (e.button !== 0) return;
+      dragging = true;
+      var event = eventNear(e.clientX, e.clientY);
+      moveCursor(event !== null ? event : momentAt(e.clientX));
+      e.preventDefault();
+    };
+    element.onmousemove = function (e) {
+      if (dragging) moveCursor(momentAt(e.clientX));
+    };
+    var release = function (e) {
+      if (!dragging) return;
+      dragging = false;
+      var event = eventNear(e.clientX, e.clientY);
+      post(event !== null ? event : momentAt(e.clientX));
+    };
+    element.onmouseup = release;
+    element.onmouseleave = release;
+  }
+
+  function moveCursor(moment) {
+    pendingMoment = Number(moment) || 0;
+    if (!timeline) return;
+    timeline.cursor.style.left = (Math.min(pendingMoment, timeline.duration) * timeline.width / timeline.duration) + 'px';
+  }
+
+  function show(id, data) {
+    if (shown) shown.layers.forEach(function (layer) { layer.remove(); });
+    shown = { id: id, data: data, layers: [] };
+    if (typeof L !== 'undefined') liveMaps.forEach(function (map) { drawRoute(map.map_, data, shown.layers); });
+    var element = document.getElementById('zelvik-timeline');
+    if (element) drawTimeline(element, data);
+  }
+
+  window.zelvikShowJourney = function (id, moment) {
+    var number = Number(id);
+    if (!/^[0-9]{1,9}$/.test(String(id))) return;
+    pendingMoment = Number(moment) || 0;
+    var request = new XMLHttpRequest();
+    request.open('GET', settings.journeyUrl.replace('{id}', String(number)));
+    request.onload = function () {
+      if (request.status !== 200) return;
+      var data;
+      try { data = JSON.parse(request.responseText); } catch (e) { return; }
+      if (!data || data.journey !== number) return;
+      show(number, data);
+      document.documentElement.setAttribute('data-zelvik-journey', String(number));
+    };
+    request.send();
+  };
+
+  window.zelvikJourneyMoment = function (moment) { moveCursor(moment); };
 }

@@ -61,7 +61,8 @@ std::string BuildMapScript(const MapScriptSettings& settings, std::string& probl
   script += MapRuntimeSource();
   script += "\nzelvikInstallMapApi({tileUrl: " + JavaScriptString(settings.tileUrl) +
             ", maxZoom: " + std::to_string(settings.maxZoom) +
-            ", attribution: " + JavaScriptString(settings.attribution) + ", css: " + JavaScriptString(css) + "});\n";
+            ", attribution: " + JavaScriptString(settings.attribution) +
+            ", journeyUrl: " + JavaScriptString(settings.journeyUrl) + ", css: " + JavaScriptString(css) + "});\n";
   return script;
 }
 

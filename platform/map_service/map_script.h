@@ -12,6 +12,7 @@ struct MapScriptSettings {
   std::string tileUrl;                               // for Leaflet: {z}, {x}, {y}
   std::string attribution;
   int maxZoom = 19;
+  std::string journeyUrl;  // a journey's GeoJSON: {id}
 };
 
 // The script the map pages load: Leaflet, then the map API over it, then the call

@@ -107,6 +107,7 @@ std::unique_ptr<MapService> MapService::Start(const MapSettings& settings, std::
   script.tileUrl = service->TileUrlTemplate();
   script.attribution = settings.attribution;
   script.maxZoom = kMaxZoom;
+  script.journeyUrl = service->JourneyUrlTemplate();
   std::string problem;
   service->script_ = BuildMapScript(script, problem);
   if (!problem.empty()) messages << "zelvik-player: " << problem << "\n";
@@ -149,6 +150,33 @@ std::string MapService::TileUrlTemplate() const {
   return "http://" + ScriptHost() + "/tiles/{z}/{x}/{y}.png?key=" + key_;
 }
 
+std::string MapService::JourneyUrlTemplate() const {
+  return "http://" + ScriptHost() + "/journeys/{id}.geojson?key=" + key_;
+}
+
+void MapService::PublishJourney(int id, std::string geojson) {
+  std::erase(journeyOrder_, id);
+  journeyOrder_.push_back(id);
+  journeys_[id] = std::move(geojson);
+  while (journeyOrder_.size() > kKeptJourneys) {
+    journeys_.erase(journeyOrder_.front());
+    journeyOrder_.erase(journeyOrder_.begin());
+  }
+}
+
+void MapService::ServeJourney(SoupServerMessage* message, int id) {
+  const auto found = journeys_.find(id);
+  if (found == journeys_.end()) return Respond(message, SOUP_STATUS_NOT_FOUND);
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  // The map pages are local files: their script may read it across origins,
+  // and only they (a page of no web site) are let.
+  const char* origin = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Origin");
+  if (origin != nullptr && (std::string_view(origin) == "null" || std::string_view(origin) == "file://"))
+    soup_message_headers_replace(headers, "Access-Control-Allow-Origin", origin);
+  Respond(message, SOUP_STATUS_OK, "application/geo+json", found->second);
+}
+
 void MapService::OnRequest(SoupServer*, SoupServerMessage* message, const char* path, GHashTable* query, void* self) {
   auto& service = *static_cast<MapService*>(self);
   const char* key = query ? static_cast<const char*>(g_hash_table_lookup(query, "key")) : nullptr;
@@ -161,6 +189,7 @@ void MapService::OnRequest(SoupServer*, SoupServerMessage* message, const char* 
       soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
       return Respond(message, SOUP_STATUS_OK, "text/javascript; charset=utf-8", service.script_);
     case RequestRoute::Answer::Tile: return service.ServeTile(message, route.tile);
+    case RequestRoute::Answer::Journey: return service.ServeJourney(message, route.journey);
     case RequestRoute::Answer::NotFound: return Respond(message, SOUP_STATUS_NOT_FOUND);
   }
 }

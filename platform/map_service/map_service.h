@@ -1,6 +1,8 @@
 #pragma once
 
 #include <iostream>
+#include <map>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@ struct TileAddress;
 //
 //   GET /maps?key=KEY                 the script (the pages add file=api&v=2)
 //   GET /tiles/Z/X/Y.png?key=KEY      a tile: zoom 0 to 19, x and y on the map
+//   GET /journeys/N.geojson?key=KEY   a journey the player published, as GeoJSON
 class MapService {
  public:
   // Starts listening on a port the system picks. Problems with the tile sources
@@ -57,6 +60,14 @@ class MapService {
   // tile cache that holds some.
   bool ServesOffline() const;
 
+  // What /journeys/{id}.geojson answers, for ids as the player numbers them:
+  // http://127.0.0.1:PORT/journeys/{id}.geojson?key=KEY
+  std::string JourneyUrlTemplate() const;
+  // Serves `geojson` as journey `id` from now on. The last few journeys
+  // published are kept; an older one is forgotten (404).
+  void PublishJourney(int id, std::string geojson);
+  static constexpr std::size_t kKeptJourneys = 4;
+
   // The User-Agent the tile server sees: the player's name and version.
   static std::string UserAgent();
 
@@ -66,6 +77,7 @@ class MapService {
   static void OnRequest(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query,
                         void* self);
   void ServeTile(SoupServerMessage* message, const TileAddress& tile);
+  void ServeJourney(SoupServerMessage* message, int id);
 
   MapSettings settings_;
   std::ostream& messages_;
@@ -78,6 +90,8 @@ class MapService {
   bool offlineTileTooLargeSaid_ = false;  // the message on tiles too large is said once a run
   SoupServer* server_ = nullptr;
   std::unique_ptr<TileFetcher> fetcher_;
+  std::map<int, std::string> journeys_;
+  std::vector<int> journeyOrder_;  // oldest first
 };
 
 }  // namespace map_service

@@ -146,3 +146,31 @@ TEST(MapScript, TextsBecomeScriptStringsThatCannotBreakOut) {
 }
 
 }  // namespace
+
+// A published journey is served as GeoJSON with the key only, under its own
+// plain number; the local map pages (of no web site) may read it.
+TEST_F(MapServiceTest, PublishedJourneysAreServedByIdWithTheKeyOnly) {
+  map_service::MapService& service = StartService();
+  const std::string base = "http://" + service.ScriptHost();
+  const std::string key = "key=" + service.Key();
+  service.PublishJourney(3, "{\"journey\":3}");
+  EXPECT_EQ(service.JourneyUrlTemplate(), base + "/journeys/{id}.geojson?" + key);
+
+  const loopback::Answer answer = loopback::Get(base + "/journeys/3.geojson?" + key);
+  EXPECT_EQ(answer.status, 200u);
+  EXPECT_EQ(answer.contentType, "application/geo+json");
+  EXPECT_EQ(answer.cacheControl, "no-store");
+  EXPECT_EQ(answer.body, "{\"journey\":3}");
+  EXPECT_EQ(loopback::Get(base + "/journeys/3.geojson").status, 403u);
+  for (const char* path : {"/journeys/4.geojson", "/journeys/03.geojson", "/journeys/-3.geojson", "/journeys/3.json",
+                           "/journeys/3", "/journeys/", "/journeys/3.geojson/", "/journeys/1234567890.geojson"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(loopback::Get(base + path + "?" + key).status, 404u);
+  }
+  // The last few are kept; a newer copy of one replaces it.
+  for (int id = 10; id < 10 + static_cast<int>(map_service::MapService::kKeptJourneys); ++id)
+    service.PublishJourney(id, "{\"journey\":" + std::to_string(id) + "}");
+  service.PublishJourney(10, "{\"again\":10}");
+  EXPECT_EQ(loopback::Get(base + "/journeys/3.geojson?" + key).status, 404u);
+  EXPECT_EQ(loopback::Get(base + "/journeys/10.geojson?" + key).body, "{\"again\":10}");
+}

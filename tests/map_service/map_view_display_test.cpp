@@ -76,6 +76,17 @@ class MapViewTest : public ::testing::Test {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new());
     gtk_widget_set_size_request(GTK_WIDGET(view_), kWidth, kHeight);
+    // What the page posts to the player, as the player's browser hears it.
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+    g_signal_connect(content, "script-message-received::zelvik",
+                     G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+                       JSCValue* value = webkit_javascript_result_get_js_value(result);
+                       char* text = jsc_value_to_string(value);
+                       static_cast<MapViewTest*>(self)->posted_.push_back(text ? text : "");
+                       g_free(text);
+                     }),
+                     this);
+    webkit_user_content_manager_register_script_message_handler(content, "zelvik");
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     gtk_window_move(GTK_WINDOW(window_), 0, 0);
     gtk_widget_show_all(window_);
@@ -184,6 +195,7 @@ class MapViewTest : public ::testing::Test {
   std::filesystem::path folder_;
   std::ostringstream messages_;
   std::unique_ptr<map_service::MapService> service_;
+  std::vector<std::string> posted_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
 };
@@ -241,6 +253,62 @@ TEST_F(MapViewTest, TilesAndPinAtTheCentreThenMovedByMoveMap) {
 
   // What the page's onunload calls.
   EXPECT_EQ(Call("GUnload(); return document.querySelectorAll('.leaflet-tile').length;"), "0");
+  EXPECT_EQ(messages_.str(), "");
+}
+
+// A journey published to the service is drawn by the page's script: the route
+// in its speed's colours with a legend, its start and end, its events; and a
+// timeline where the page has room for one. A click on a mark or on the timeline
+// posts the moment to the player.
+TEST_F(MapViewTest, AJourneyIsFetchedAndDrawnAndItsClicksArePosted) {
+  LoadPage("37.392049", "126.958955");
+  WaitForTiles();
+  service_->PublishJourney(
+      5,
+      R"({"type":"FeatureCollection","journey":5,"duration":120,)"
+      R"("clips":[{"offset":0,"seconds":60,"kind":"N"},{"offset":60,"seconds":60,"kind":"EVT"}],)"
+      R"("speeds":[20,null,50,70,95,40],"events":[{"event":"EVT","moment":60,"g":0},{"event":"G","moment":90,"g":0.8}],)"
+      R"("features":[{"type":"Feature","geometry":{"type":"LineString","coordinates":)"
+      R"([[126.955,37.390],[126.957,37.391],[126.959,37.392],[126.961,37.393]]},)"
+      R"("properties":{"mark":"route","moments":[0,40,80,119],"speeds":[10,10,95,95]}},)"
+      R"({"type":"Feature","geometry":{"type":"Point","coordinates":[126.955,37.390]},"properties":{"mark":"start","moment":0}},)"
+      R"({"type":"Feature","geometry":{"type":"Point","coordinates":[126.961,37.393]},"properties":{"mark":"end","moment":119}},)"
+      R"({"type":"Feature","geometry":{"type":"Point","coordinates":[126.959,37.392]},"properties":{"mark":"event","event":"G","moment":90,"g":0.8}}]})");
+  // A timeline's place, as the journey window's own page has it.
+  Call("document.body.insertAdjacentHTML('beforeend',"
+       " \"<div id='zelvik-timeline' style='width: 300px; height: 60px'></div>\"); return 1;");
+
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "id", "s", "5");
+  g_variant_dict_insert(&arguments, "moment", "s", "30");
+  Call("zelvikShowJourney(id, moment); return 1;", g_variant_dict_end(&arguments));
+  ASSERT_TRUE(loopback::RunUntil(
+      [&] { return Call("return document.documentElement.getAttribute('data-zelvik-journey');") == "5"; }, 30000))
+      << "the journey was not fetched from the service";
+
+  // Two runs of the route (slow, fast), start, end and the event: five shapes; the legend's four bands.
+  EXPECT_EQ(Call("return document.querySelectorAll('path.leaflet-interactive').length;"), "5");
+  EXPECT_EQ(Call("return Array.from(document.querySelectorAll('path.leaflet-interactive'))"
+                 ".slice(0, 2).map(p => p.getAttribute('stroke')).join(' ');"),
+            "#4fc3f7 #ef5350");
+  EXPECT_EQ(Call("return document.querySelectorAll('.zelvik-legend i').length;"), "4");
+  EXPECT_EQ(Call("return document.querySelector('#zelvik-timeline .zelvik-cursor').style.left;"), "75px");
+
+  // A click on the event's mark; a press and release on the timeline at a quarter
+  // of its width; a drag let go at three quarters.
+  Call("const marks = document.querySelectorAll('path.leaflet-interactive');"
+       "marks[marks.length - 1].dispatchEvent(new MouseEvent('click', {bubbles: true, clientX: 1, clientY: 1}));"
+       "return 1;");
+  Call("const t = document.getElementById('zelvik-timeline'), r = t.getBoundingClientRect();"
+       "const at = (type, f) => t.dispatchEvent(new MouseEvent(type, {bubbles: true, button: 0,"
+       "  clientX: r.left + r.width * f, clientY: r.top + 40}));"
+       "at('mousedown', 0.25); at('mouseup', 0.25);"
+       "at('mousedown', 0.1); at('mousemove', 0.5); at('mouseup', 0.75);"
+       "return 1;");
+  ASSERT_TRUE(loopback::RunUntil([&] { return posted_.size() >= 3; }, 30000));
+  EXPECT_EQ(posted_, (std::vector<std::string>{R"({"journey":5,"moment":90})", R"({"journey":5,"moment":30})",
+                                               R"({"journey":5,"moment":90})"}));
   EXPECT_EQ(messages_.str(), "");
 }
 

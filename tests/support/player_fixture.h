@@ -12,6 +12,10 @@
 class CScreenDlg;
 class CListDlg;
 
+// A namespace of their own: the trip reader has a GpsLine of its own, and a
+// test program holds both.
+namespace test_recording {
+
 // One second of a test recording's data file.
 struct GpsLine {
   char status = 'A';
@@ -25,6 +29,11 @@ struct GpsLine {
 struct GLine {
   double x = 0, y = 0, z = 0;
 };
+
+}  // namespace test_recording
+
+using test_recording::GLine;
+using test_recording::GpsLine;
 
 // The player on the simulated desktop: a card folder of its own (with the
 // program and its config.sys), the main window as the program starts it, clips

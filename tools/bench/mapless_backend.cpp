@@ -11,6 +11,7 @@ class NoBrowser final : public platform::Browser {
   platform::Rect Bounds() const override { return bounds_; }
   void Navigate(const std::string&) override {}
   std::shared_ptr<platform::BrowserDocument> Document() override { return nullptr; }
+  void OnScriptMessage(std::function<void(const std::string&)>) override {}
 
  private:
   platform::Rect bounds_;

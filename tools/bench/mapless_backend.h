@@ -70,6 +70,7 @@ class MaplessBackend final : public platform::Backend {
   std::vector<std::string> RemovableDriveRoots() override { return desktop_->RemovableDriveRoots(); }
   std::unique_ptr<platform::Browser> CreateBrowser(platform::Window& parent, platform::Rect bounds) override;
   platform::MapServiceAddress MapServiceLocation() override { return {"127.0.0.1:0", ""}; }
+  void PublishMapJourney(int, std::string) override {}
   std::string UserRuntimeFolder() override { return desktop_->UserRuntimeFolder(); }
 
  private:
