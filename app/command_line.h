@@ -26,6 +26,12 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& words, PlayerS
 
 // The commands, each given the words after its name.
 int RunExportCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// The evidence command as the journey window's "Evidence…" runs it: set by the
+// program's main (it reads pictures from clips through the desktop's media
+// library, which the player's tests do not link); none: that button says so.
+using CommandFunction = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+extern CommandFunction journeyEvidenceCommand;
+
 int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 

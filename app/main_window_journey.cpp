@@ -1,12 +1,24 @@
 // The journey window's part: the moments it picks are opened and played here.
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
+#include "app/command_line.h"
 #include "app/zelvik_player_dlg.h"
 #include "clip_list/clip_list_dlg.h"
+#include "device/card_time_zone.h"
+#include "map/map_dlg.h"
 #include "device/device_config.h"
+#include "platform/file_choosers.h"
+#include "platform/message_box.h"
+#include "platform/whole_file.h"
 #include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
+#include "trips/export_format.h"
 #include "trips/journey_events.h"
+#include "trips/trip.h"
+
+CommandFunction journeyEvidenceCommand = nullptr;
 
 namespace {
 
@@ -65,3 +77,51 @@ GThresholds CZelvikPlayerDlg::JourneyThresholds() {
 }
 
 bool CZelvikPlayerDlg::JourneyInMiles() { return mileMode != 0; }
+
+void CZelvikPlayerDlg::ExportJourney(const std::vector<std::string>& clipPaths) {
+  if (clipPaths.empty()) return;
+  platform::Window* owner = mapView.detachedMap ? static_cast<platform::Window*>(mapView.detachedMap.get()) : this;
+  const std::optional<std::string> file = platform::ChooseFileToSave(
+      owner, {{"GPX (*.gpx)", "*.gpx"}, {"KML (*.kml)", "*.kml"}, {"CSV (*.csv)", "*.csv"},
+              {"GeoJSON (*.geojson)", "*.geojson"}});
+  if (!file) return;
+  const std::optional<TripFormat> format = TripFormatOfFile(*file);
+  if (!format) {
+    platform::MessageBox(owner, "Name the file with .gpx, .kml, .csv or .geojson at its end: " + *file);
+    return;
+  }
+  // The trip of each clip as the export command reads it, joined in the journey's order.
+  Trip trip;
+  ReadProblems problems;
+  for (const std::string& clip : clipPaths) {
+    std::string error;
+    if (std::optional<Trip> part = ReadTrip(clip, problems, error)) {
+      if (trip.name.empty()) trip.name = part->name;
+      for (ClipTelemetry& telemetry : part->clips) trip.clips.push_back(std::move(telemetry));
+    }
+  }
+  if (trip.clips.empty()) {
+    platform::MessageBox(owner, "The journey's clips have no data files: there is no trip to export.");
+    return;
+  }
+  trip.utcOffsetMinutes = UtcOffsetOfCardHolding(clipPaths.front());
+  if (const std::string failed = platform::WriteWholeFile(*file, TripText(trip, *format)); !failed.empty())
+    platform::MessageBox(owner, "The trip was not exported: " + failed);
+}
+
+void CZelvikPlayerDlg::MakeEvidence(const std::string& clipPath, int second) {
+  platform::Window* owner = mapView.detachedMap ? static_cast<platform::Window*>(mapView.detachedMap.get()) : this;
+  const std::optional<std::string> chosen = platform::ChooseFolder(owner, "Folder for the evidence package", "");
+  if (!chosen) return;
+  // A new folder in the one chosen, named after the clip and the second.
+  const std::string folder = (std::filesystem::path(*chosen) / ("evidence-" + std::filesystem::path(clipPath).stem().string() +
+                                                                 "-" + std::to_string(second)))
+                                 .string();
+  if (!journeyEvidenceCommand) {
+    platform::MessageBox(owner, "No evidence package was made: this player cannot read pictures from clips.");
+    return;
+  }
+  std::ostringstream out, err;
+  const int status = journeyEvidenceCommand({clipPath, "--at", std::to_string(second), "-o", folder}, out, err);
+  platform::MessageBox(owner, status == 0 ? out.str() : "No evidence package was made.\n" + err.str());
+}

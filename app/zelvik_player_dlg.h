@@ -94,6 +94,8 @@ class CZelvikPlayerDlg : public platform::Dialog,
   void OpenClipAtSecond(const std::string& clipPath, int second) override;
   GThresholds JourneyThresholds() override;
   bool JourneyInMiles() override;
+  void ExportJourney(const std::vector<std::string>& clipPaths) override;
+  void MakeEvidence(const std::string& clipPath, int second) override;
 
   // A folder or a clip given to the program to start with.
   std::string startArgument;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct GThresholds;
 
@@ -19,4 +20,8 @@ class JourneyHost {
   virtual GThresholds JourneyThresholds() = 0;
   // Distances and speeds in miles, as the main window shows them.
   virtual bool JourneyInMiles() = 0;
+  // "Export trip…": the journey of these clips (in time order) to a file the user names.
+  virtual void ExportJourney(const std::vector<std::string>& clipPaths) = 0;
+  // "Evidence…": the evidence package of a clip's second, into a folder the user picks.
+  virtual void MakeEvidence(const std::string& clipPath, int second) = 0;
 };

@@ -126,6 +126,19 @@ void JourneyPanel::JumpToEvent(int direction) {
   if (target) GoTo(*target);
 }
 
+void JourneyPanel::ExportTrip() {
+  if (!journey_) return;
+  std::vector<std::string> paths;
+  for (const JourneyClip& clip : journey_->clips) paths.push_back(clip.clipPath);
+  host_->ExportJourney(paths);
+}
+
+void JourneyPanel::MakeEvidence() {
+  if (!journey_) return;
+  const JourneyPlace place = journey_->PlaceAt(moment_);
+  host_->MakeEvidence(journey_->clips[place.clip].clipPath, place.second);
+}
+
 void JourneyPanel::GoTo(int moment) {
   const JourneyPlace place = journey_->PlaceAt(moment);
   const std::string path = journey_->clips[place.clip].clipPath;

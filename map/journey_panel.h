@@ -50,6 +50,9 @@ class JourneyPanel {
   // The keys: a step of kStepSeconds back or forth; the previous or next event.
   void Step(int direction);
   void JumpToEvent(int direction);
+  // The buttons: the journey's trip to a file; the evidence of the moment shown.
+  void ExportTrip();
+  void MakeEvidence();
 
   bool HasJourney() const { return journey_ != nullptr; }
   int JourneyId() const { return id_; }

@@ -66,6 +66,8 @@ bool CMapDlg::OnEraseBackground(platform::DrawContext& dc) {
 
 void CMapDlg::OnCommand(int controlId) {
   if (controlId == kCloseId) SendClose();
+  if (controlId == kExportId) journey.ExportTrip();
+  if (controlId == kEvidenceId) journey.MakeEvidence();
 }
 
 bool CMapDlg::PreTranslateKey(platform::Key key) {

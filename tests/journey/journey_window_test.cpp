@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "clip_list/clip_list_dlg.h"
 #include "map/map_dlg.h"
@@ -180,6 +183,37 @@ TEST_F(JourneyWindowTest, KeysStepTenSecondsAndJumpBetweenEvents) {
     EXPECT_EQ(OpenClip(), step.clip);
     EXPECT_EQ(PlaybackClock.currentSecond, step.second);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The buttons write what the commands write: the journey's trip to the file
+// named, and the evidence of the moment shown into a new folder in the one picked.
+TEST_F(JourneyWindowTest, ExportTripAndEvidenceWriteTheJourneyAndTheMomentShown) {
+  MakeCard();
+  StartPlayer();
+  OpenAndPlay(second);
+  Click(player->pauseButton);
+  Click(player->mapButton);
+  Advance(1000);
+
+  const std::string gpx = (card / "trip.gpx").string();
+  Backend().Choosers().AnswerNextSaveFile(gpx);
+  Window().exportButton.Click();
+  std::ifstream in(gpx);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  int segments = 0;
+  for (std::size_t at = text.find("<trkseg>"); at != std::string::npos; at = text.find("<trkseg>", at + 1)) ++segments;
+  EXPECT_EQ(segments, 3) << "a segment per clip of the journey, over both folders";
+  EXPECT_TRUE(MessageBoxTexts().empty());
+
+  Backend().Choosers().AnswerNextSaveFile((card / "trip.txt").string());
+  Window().exportButton.Click();
+  ASSERT_EQ(MessageBoxTexts().size(), 1u);
+  EXPECT_NE(MessageBoxTexts().back().find(".gpx, .kml, .csv or .geojson"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(card / "trip.txt"));
 }
 
 }  // namespace
