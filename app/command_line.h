@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "evidence/evidence_package.h"
 #include "platform/backend.h"
 
 // The program's command line: the player's window with an optional folder or
@@ -26,11 +27,14 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& words, PlayerS
 
 // The commands, each given the words after its name.
 int RunExportCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
-// The evidence command as the journey window's "Evidence…" runs it: set by the
-// program's main (it reads pictures from clips through the desktop's media
-// library, which the player's tests do not link); none: that button says so.
-using CommandFunction = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-extern CommandFunction journeyEvidenceCommand;
+// The evidence package as the journey window's "Evidence…" makes it, with the
+// evidence command's code: set by the program's main (it reads pictures from
+// clips through the desktop's media library, which the player's tests do not
+// link); none: that button says so.
+using EvidenceMaker = EvidenceOutcome (*)(const EvidenceRequest&, const EvidenceProgress&);
+extern EvidenceMaker journeyEvidenceMaker;
+// MakeEvidencePackage with the desktop's clip reader and excerpt writer.
+EvidenceOutcome MakeEvidenceFromClips(const EvidenceRequest& request, const EvidenceProgress& progress);
 
 int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int RunVerifyCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);

@@ -13,6 +13,12 @@
 #include "platform/command_line.h"
 #include "platform/map_tiles.h"
 
+EvidenceOutcome MakeEvidenceFromClips(const EvidenceRequest& request, const EvidenceProgress& progress) {
+  const std::unique_ptr<platform::ClipPictureReader> pictures = platform::CreateClipPictureReader();
+  const std::unique_ptr<platform::ClipExcerptWriter> excerpts = platform::CreateClipExcerptWriter();
+  return MakeEvidencePackage(request, *pictures, *excerpts, progress);
+}
+
 int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   std::optional<double> at, before, after;
   std::string folder;

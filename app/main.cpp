@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     std::cerr << platform::ProgramName() << ": " << e.what() << "\n";
     return 1;
   }
-  journeyEvidenceCommand = RunEvidenceCommand;
+  journeyEvidenceMaker = MakeEvidenceFromClips;
   int status = theApp.InitInstance(start.folderOrClip, start.chooseFolder);
   platform::InstallBackend(nullptr);
   return status;

@@ -1,7 +1,7 @@
 // The journey window's part: the moments it picks are opened and played here.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 
 #include "app/command_line.h"
 #include "app/zelvik_player_dlg.h"
@@ -18,7 +18,7 @@
 #include "trips/journey_events.h"
 #include "trips/trip.h"
 
-CommandFunction journeyEvidenceCommand = nullptr;
+EvidenceMaker journeyEvidenceMaker = nullptr;
 
 namespace {
 
@@ -117,11 +117,31 @@ void CZelvikPlayerDlg::MakeEvidence(const std::string& clipPath, int second) {
   const std::string folder = (std::filesystem::path(*chosen) / ("evidence-" + std::filesystem::path(clipPath).stem().string() +
                                                                  "-" + std::to_string(second)))
                                  .string();
-  if (!journeyEvidenceCommand) {
+  if (!journeyEvidenceMaker) {
     platform::MessageBox(owner, "No evidence package was made: this player cannot read pictures from clips.");
     return;
   }
-  std::ostringstream out, err;
-  const int status = journeyEvidenceCommand({clipPath, "--at", std::to_string(second), "-o", folder}, out, err);
-  platform::MessageBox(owner, status == 0 ? out.str() : "No evidence package was made.\n" + err.str());
+  EvidenceRequest request;
+  request.clipPath = clipPath;
+  request.atSeconds = second;
+  request.folder = folder;
+  // The journey window shows how far it is, each whole percent or new step;
+  // the work runs on this thread, so the window is drawn on the screen at once.
+  int shownPercent = -1;
+  std::string shownStep;
+  const auto progress = [&](double share, const std::string& step) {
+    const int percent = std::clamp(static_cast<int>(share * 100), 0, 100);
+    if (percent == shownPercent && step == shownStep) return;
+    shownPercent = percent;
+    shownStep = step;
+    if (CMapDlg* window = mapView.detachedMap.get()) window->ShowEvidenceProgress(percent, step);
+  };
+  progress(0, "starting");
+  const EvidenceOutcome outcome = journeyEvidenceMaker(request, progress);
+  if (CMapDlg* window = mapView.detachedMap.get()) window->EndEvidenceProgress();
+  std::string text = outcome.error.empty() ? "Evidence package written to " + folder +
+                                                 "\nSHA-256 of its manifest.json: " + outcome.manifestSha256
+                                           : "No evidence package was made: " + outcome.error;
+  for (const std::string& note : outcome.notes) text += "\n" + note;
+  platform::MessageBox(owner, text);
 }

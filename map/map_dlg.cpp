@@ -1,5 +1,7 @@
 #include "map/map_dlg.h"
 
+#include <algorithm>
+
 #include "map/map_pages.h"
 #include "map/map_view.h"
 #include "platform/draw_context.h"
@@ -15,6 +17,10 @@ constexpr platform::Colour kJourneyEdgeColour = platform::Rgb(52, 60, 72);
 constexpr platform::Colour kSummaryColour = platform::Rgb(220, 226, 232);
 constexpr platform::raster::Font kSummaryFont{"Liberation Sans", 9};
 constexpr const char* kNoJourneyText = "No journey: no clip of a card is open";
+// The evidence package's progress, where the summary line stands.
+constexpr platform::Rect kProgressBar{10, 630, 180, 14};
+constexpr platform::Colour kProgressFrameColour = platform::Rgb(120, 132, 148);
+constexpr platform::Colour kProgressDoneColour = platform::Rgb(79, 195, 247);
 }  // namespace
 
 CMapDlg::CMapDlg(platform::Window& owner, MapView& mapView, JourneyHost* journeyHost)
@@ -58,10 +64,37 @@ bool CMapDlg::OnEraseBackground(platform::DrawContext& dc) {
   platform::DrawBitmapResource(dc, 0, 0, kBackgroundId);
   dc.FillRect({0, kMapSize.height, kSize.width, kJourneyHeight}, kJourneyPanelColour);
   dc.Line(0, kMapSize.height, kSize.width, kMapSize.height, kJourneyEdgeColour);
+  if (evidenceProgress_) {
+    DrawEvidenceProgress(dc);
+    return true;
+  }
   const std::string summary = journey.SummaryLine();
   dc.Text(kSummaryAt.x, kSummaryAt.y, summary.empty() ? std::string(kNoJourneyText) : summary, kSummaryFont,
           kSummaryColour);
   return true;
+}
+
+void CMapDlg::DrawEvidenceProgress(platform::DrawContext& dc) const {
+  const auto& [percent, step] = *evidenceProgress_;
+  const platform::Rect bar = kProgressBar;
+  dc.FillRect(bar, kProgressFrameColour);
+  dc.FillRect({bar.x + 1, bar.y + 1, bar.width - 2, bar.height - 2}, kJourneyPanelColour);
+  const int done = (bar.width - 4) * std::clamp(percent, 0, 100) / 100;
+  if (done > 0) dc.FillRect({bar.x + 2, bar.y + 2, done, bar.height - 4}, kProgressDoneColour);
+  dc.Text(bar.x + bar.width + 10, kSummaryAt.y, step + "  " + std::to_string(std::clamp(percent, 0, 100)) + " %",
+          kSummaryFont, kSummaryColour);
+}
+
+void CMapDlg::ShowEvidenceProgress(int percent, const std::string& step) {
+  evidenceProgress_.emplace(percent, step);
+  Invalidate(true);
+  ShowNow();
+}
+
+void CMapDlg::EndEvidenceProgress() {
+  if (!evidenceProgress_) return;
+  evidenceProgress_.reset();
+  Invalidate(true);
 }
 
 void CMapDlg::OnCommand(int controlId) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "controls/my_bitmap_button.h"
 #include "map/explorer1.h"
 #include "map/journey_button.h"
@@ -44,6 +48,12 @@ class CMapDlg : public platform::Dialog {
 
   // The open clip stands at `second`: the journey follows.
   void FollowJourney(int second);
+  // An evidence package is being made: its share done (0 to 100) and its step
+  // are shown at once in place of the summary line, while the caller's thread
+  // is busy with it; EndEvidenceProgress brings the line back.
+  void ShowEvidenceProgress(int percent, const std::string& step);
+  void EndEvidenceProgress();
+  bool MakingEvidence() const { return evidenceProgress_.has_value(); }
 
   CMyBitmapButton closeButton;  // 1000
   CExplorer1 browser;           // 1010
@@ -62,6 +72,9 @@ class CMapDlg : public platform::Dialog {
   void OnTimer(int id) override;
 
  private:
+  void DrawEvidenceProgress(platform::DrawContext& dc) const;
+
   platform::Window& owner_;
   MapView& mapView_;
+  std::optional<std::pair<int, std::string>> evidenceProgress_;  // percent, step
 };

@@ -30,6 +30,9 @@ class NativeWindow {
   virtual void SetFocused(bool focused) = 0;
   // The window was enabled or disabled: native widgets inside it follow.
   virtual void SetEnabled(bool /*enabled*/) {}
+  // What was presented reaches the screen now, not at the event loop's next
+  // turn: for a window that shows the progress of work its thread is busy with.
+  virtual void ShowPresentedNow() {}
 };
 
 }  // namespace platform

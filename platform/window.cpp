@@ -239,6 +239,11 @@ void Window::Invalidate(bool erase) {
 
 void Window::UpdateWindow() { RunPaint(); }
 
+void Window::ShowNow() {
+  RunPaint();
+  if (created_ && native_) native_->ShowPresentedNow();
+}
+
 void Window::RunPaint() {
   if (!created_ || !paintPending_) return;
   paintPending_ = false;

@@ -72,6 +72,9 @@ class Window {
   // Drawing.
   void Invalidate(bool erase = true);  // erase (when asked) and paint, soon
   void UpdateWindow();                 // runs a pending paint now
+  // Runs a pending paint and puts it on the screen at once, while the caller's
+  // thread stays busy and the event loop does not turn (progress of long work).
+  void ShowNow();
   DrawContext GetDC();                 // draws straight into the backing bitmap
   const Bitmap& Surface() const { return surface_; }
 

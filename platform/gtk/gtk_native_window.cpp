@@ -134,6 +134,13 @@ void GtkNativeWindow::Present(Rect dirty) {
   if (presentSource_ == 0) presentSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, ShowPresented, this, nullptr);
 }
 
+void GtkNativeWindow::ShowPresentedNow() {
+  if (presentSource_ == 0) return;
+  g_source_remove(presentSource_);
+  ShowPresented(this);
+  gdk_display_flush(gtk_widget_get_display(widget_));
+}
+
 gboolean GtkNativeWindow::ShowPresented(gpointer data) {
   auto* self = static_cast<GtkNativeWindow*>(data);
   self->presentSource_ = 0;

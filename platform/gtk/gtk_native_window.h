@@ -31,6 +31,7 @@ class GtkNativeWindow final : public NativeWindow {
   void SetVisible(bool visible) override;
   void SetBounds(Rect bounds) override;
   void Present(Rect dirty) override;
+  void ShowPresentedNow() override;
   void SetTitle(const std::string& title) override;
   void SetIcon(const Bitmap& icon) override;
   void Minimize() override;

@@ -12,6 +12,7 @@
 #include "platform/json_document.h"
 #include "playback/playback_clock.h"
 #include "playback/screen_dlg.h"
+#include "tests/journey/fake_evidence_maker.h"
 #include "tests/support/player_fixture.h"
 
 namespace {
@@ -214,6 +215,53 @@ TEST_F(JourneyWindowTest, ExportTripAndEvidenceWriteTheJourneyAndTheMomentShown)
   ASSERT_EQ(MessageBoxTexts().size(), 1u);
   EXPECT_NE(MessageBoxTexts().back().find(".gpx, .kml, .csv or .geojson"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(card / "trip.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Evidence…" makes the package of the moment shown with the command's code: the
+// window shows how far it is while it works, and says what came of it.
+TEST_F(JourneyWindowTest, EvidenceShowsItsProgressAndSaysWhatCameOfIt) {
+  MakeCard();
+  StartPlayer();
+  OpenAndPlay(second);
+  Click(player->mapButton);
+  ASSERT_TRUE(AdvanceUntil([] { return PlaybackClock.currentSecond >= 3; }, 10'000));
+  Click(player->pauseButton);
+  Advance(300);
+  const int shown = PlaybackClock.currentSecond;
+
+  FakeEvidenceRun run;
+  InstallFakeEvidenceMaker(&run, &Window());
+  struct Remove {
+    ~Remove() { InstallFakeEvidenceMaker(nullptr, nullptr); }
+  } remove;
+  const std::string stem = std::filesystem::path(second).stem().string();
+  for (const std::string& answer : {std::string("the clip cannot be read"), std::string()}) {
+    SCOPED_TRACE(answer);
+    run = {};
+    run.answer = answer;
+    Backend().Choosers().AnswerNextFolder(card.string());
+    Window().evidenceButton.Click();
+    EXPECT_EQ(run.clipPath, second);
+    EXPECT_EQ(run.atSeconds, shown);
+    EXPECT_EQ(run.folder, (card / ("evidence-" + stem + "-" + std::to_string(shown))).string());
+    EXPECT_TRUE(run.barHalfDone) << "the progress bar while the package was made";
+    EXPECT_FALSE(Window().MakingEvidence()) << "the summary line is back";
+    ASSERT_FALSE(MessageBoxTexts().empty());
+    EXPECT_EQ(MessageBoxTexts().back(),
+              answer.empty() ? "Evidence package written to " + run.folder + "\nSHA-256 of its manifest.json: " +
+                                   std::string(64, 'a') + "\nthe frame is the key frame before the moment"
+                             : "No evidence package was made: " + answer);
+  }
+
+  // A folder chooser left without a folder makes nothing.
+  run = {};
+  Backend().Choosers().AnswerNextFolder(std::nullopt);
+  Window().evidenceButton.Click();
+  EXPECT_TRUE(run.clipPath.empty());
 }
 
 }  // namespace
