@@ -59,9 +59,10 @@ class MapViewTest : public PlayerTest {
   }
 
   HeadlessBrowser& Embedded() { return *Backend().Browsers().front(); }
+  // The detached window's map, not the journey's timeline below it.
   HeadlessBrowser& Detached() {
     for (HeadlessBrowser* b : Backend().Browsers())
-      if (&b->View().TopLevel() == player->mapView.detachedMap.get()) return *b;
+      if (&b->View().TopLevel() == player->mapView.detachedMap.get() && b->Bounds() == CMapDlg::kBrowserArea) return *b;
     throw std::logic_error("no detached map window");
   }
   // A page file's bytes; ASCII text in UTF-16 is shown as the text.
