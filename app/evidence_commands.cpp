@@ -16,7 +16,14 @@
 EvidenceOutcome MakeEvidenceFromClips(const EvidenceRequest& request, const EvidenceProgress& progress) {
   const std::unique_ptr<platform::ClipPictureReader> pictures = platform::CreateClipPictureReader();
   const std::unique_ptr<platform::ClipExcerptWriter> excerpts = platform::CreateClipExcerptWriter();
-  return MakeEvidencePackage(request, *pictures, *excerpts, progress);
+  // The report's street map from the same tiles as the command's.
+  EvidenceRequest withMap = request;
+  std::unique_ptr<platform::MapTileSource> tiles;
+  if (withMap.mapTiles == nullptr) {
+    tiles = platform::OpenMapTiles({});
+    withMap.mapTiles = tiles.get();
+  }
+  return MakeEvidencePackage(withMap, *pictures, *excerpts, progress);
 }
 
 int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
