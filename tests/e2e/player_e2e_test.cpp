@@ -164,7 +164,15 @@ TEST_F(PlayerWithMapEndToEnd, TheMarkerOnTheEmbeddedMapIsWhereThatSecondsDataPut
   ASSERT_FALSE(clips.empty());
   LoadRecordingData(DataFilePathFor(clips[0]));
   session.Click(e2e::kFirstRow);
-  std::this_thread::sleep_for(700ms);
+  // The opened clip's first picture brings the map of its first second; WebKit
+  // starts its processes for that page, which on a busy machine takes seconds,
+  // so play starts only once the map is there.
+  bool mapShown = false;
+  for (int attempt = 0; attempt < 100 && !mapShown; ++attempt) {
+    std::this_thread::sleep_for(300ms);
+    mapShown = BestMatch(Canvas(), 0).agreement >= 0.99;
+  }
+  ASSERT_TRUE(mapShown) << "the opened clip's map did not show";
   session.Click(e2e::kPlayButton);
   std::this_thread::sleep_for(2500ms);
 

@@ -74,8 +74,13 @@ TEST_F(SettingsEndToEnd, OpensOverAPlayingClipOnTheCardsSettingsAndTakesRealTypi
   session.Click(e2e::kFirstRow);
   std::this_thread::sleep_for(700ms);
   session.Click(e2e::kPlayButton);
-  std::this_thread::sleep_for(2000ms);
-  ASSERT_GE(e2e::Read(session.Shot()).pictureSecond.value_or(0), 1) << "the clip plays";
+  // A busy machine may take a while to start the clip; the test waits for it to run.
+  int pictureSecond = 0;
+  for (int attempt = 0; attempt < 75 && pictureSecond < 1; ++attempt) {
+    std::this_thread::sleep_for(200ms);
+    pictureSecond = e2e::Read(session.Shot()).pictureSecond.value_or(0);
+  }
+  ASSERT_GE(pictureSecond, 1) << "the clip plays";
 
   session.Click(kSettingButton);
   std::optional<platform::Point> window;
