@@ -21,10 +21,12 @@ constexpr const char* kCallScript =
     "return true;";
 
 // The page's address, then the names of the global functions its scripts
-// define (not the browser's own, such as alert or close), a line each; nothing
-// while the page has not finished loading.
+// define (not the browser's own, such as alert or close), a line each. WebKit
+// may report a page loaded before its document is complete (its scripts still
+// running): the answer then waits for the document's load.
 constexpr const char* kListFunctionsScript =
-    "if (document.readyState !== 'complete') return '';\n"
+    "if (document.readyState !== 'complete')\n"
+    "  await new Promise(function (done) { window.addEventListener('load', done, { once: true }); });\n"
     "const names = [location.href];\n"
     "const source = Function.prototype.toString;\n"
     "for (const key of Object.keys(window)) {\n"
