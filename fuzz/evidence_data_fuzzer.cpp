@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   facts.madeUtc = "2026-12-13T10:00:00Z";
   facts.playerVersion = "2.0.0";
 
-  export_checks::CheckCsv(CsvText(slice), 17);
+  export_checks::CheckCsv(CsvText(slice), 19);
   export_checks::CheckXml(GpxText(trip));
   for (int index = 0; index < kReportPages; ++index) {
     CheckedPage page;

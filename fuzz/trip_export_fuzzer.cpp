@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   export_checks::CheckXml(gpx);
   export_checks::CheckNumbersBetween(gpx, "lat=\"", "\"");
   export_checks::CheckNumbersBetween(gpx, "lon=\"", "\"");
-  export_checks::CheckNumbersBetween(gpx, "<gpxtpx:speed>", "<");
-  export_checks::CheckNumbersBetween(gpx, "<gpxtpx:course>", "<");
+  export_checks::CheckNumbersBetween(gpx, "<zelvik:speed>", "<");
+  export_checks::CheckNumbersBetween(gpx, "<zelvik:course>", "<");
   const std::string kml = TripText(trip, TripFormat::Kml);
   export_checks::CheckXml(kml);
   CheckKmlCoordinates(kml);
   export_checks::CheckJson(TripText(trip, TripFormat::GeoJson));
-  export_checks::CheckCsv(TripText(trip, TripFormat::Csv), 17);
+  export_checks::CheckCsv(TripText(trip, TripFormat::Csv), 19);
   return 0;
 }
