@@ -126,22 +126,23 @@ std::optional<double> RouteShownMs(map_service::MapService& service, const fs::p
   webkit_web_view_load_html(view, page.c_str(), base.c_str());
   std::optional<double> shown;
   if (RunUntil([&] { return loaded; }, 20000)) {
-    webkit_web_view_run_javascript(view, "zelvikShowJourney('1', '0');", nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(view, "zelvikShowJourney('1', '0');", -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
     std::string answer;
     bool asked = false;
     const auto drawn = [&] {
       if (!asked) {
         asked = true;
-        webkit_web_view_run_javascript(
-            view, "document.documentElement.getAttribute('data-zelvik-journey') || ''", nullptr,
+        webkit_web_view_evaluate_javascript(
+            view, "document.documentElement.getAttribute('data-zelvik-journey') || ''", -1, nullptr, nullptr, nullptr,
             +[](GObject* source, GAsyncResult* result, gpointer data) {
               auto* out = static_cast<std::pair<std::string*, bool*>*>(data);
-              WebKitJavascriptResult* js = webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-              if (js) {
-                char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(js));
+              JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+              if (value) {
+                char* text = jsc_value_to_string(value);
                 *out->first = text ? text : "";
                 g_free(text);
-                webkit_javascript_result_unref(js);
+                g_object_unref(value);
               }
               *out->second = false;
             },
