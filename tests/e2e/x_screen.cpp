@@ -76,6 +76,14 @@ bool Display::AskToClose(const std::string& title) {
   return true;
 }
 
+bool Display::MoveWindow(const std::string& title, platform::Point screen) {
+  std::optional<Window> window = Search(display_, DefaultRootWindow(display_), title);
+  if (!window) return false;
+  XMoveWindow(display_, *window, screen.x, screen.y);
+  XSync(display_, False);
+  return true;
+}
+
 void Display::Click(platform::Point screen) {
   XTestFakeMotionEvent(display_, -1, screen.x, screen.y, CurrentTime);
   XTestFakeButtonEvent(display_, 1, True, CurrentTime);

@@ -26,6 +26,10 @@ class Display {
   // What the window manager sends when the user closes a window (its title
   // bar's close, Alt+F4): WM_DELETE_WINDOW. False when no such window shows.
   bool AskToClose(const std::string& title);
+  // Moves the window's top left corner to `screen`, as a user dragging it
+  // would (there is no window manager to ask under Xvfb). False when no such
+  // window shows.
+  bool MoveWindow(const std::string& title, platform::Point screen);
   void Click(platform::Point screen);
   void DoubleClick(platform::Point screen);
   // Presses the left button at `from`, moves with it held down to `to` and releases it there.

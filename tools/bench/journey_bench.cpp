@@ -3,7 +3,10 @@
 // names and data files only). It times what the journey window does with the
 // card: the journeys read and the drive grouped, its route simplified, its
 // events found and its drawing written; and, on the display, the journey
-// window's map page loaded from the map service until the drive is drawn on it.
+// window's map page loaded from the map service until the drive is drawn on it;
+// then, on the real player (journey_player_bench), a click on the journey
+// window's timeline until the picture of the new moment shows, and the CPU
+// while playing with the journey window open and closed.
 // Each figure is printed beside its goal with "met" or "not met".
 
 #include <gtk/gtk.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +27,7 @@
 
 #include "platform/map_service/map_service.h"
 #include "tests/map_service/map_page_text.h"
+#include "tools/bench/journey_player_bench.h"
 #include "tools/card/card_plan.h"
 #include "tools/card/planned_drive.h"
 #include "trips/card_journeys.h"
@@ -160,6 +165,32 @@ std::optional<double> RouteShownMs(map_service::MapService& service, const fs::p
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --player: only the figures of the real player; --clicks N, --rounds N, --cpu-seconds S shape them.
+  bool playerOnly = false;
+  bench::JourneyPlayerOptions playerOptions;
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--player") {
+      playerOnly = true;
+    } else if ((arg == "--clicks" || arg == "--rounds" || arg == "--cpu-seconds") && i + 1 < argc) {
+      const double value = std::atof(argv[++i]);
+      if (value <= 0) {
+        std::fprintf(stderr, "zelvik-bench-journey: %s wants a positive number\n", arg.c_str());
+        return 2;
+      }
+      if (arg == "--clicks") playerOptions.clicks = static_cast<int>(value);
+      if (arg == "--rounds") playerOptions.rounds = static_cast<int>(value);
+      if (arg == "--cpu-seconds") playerOptions.cpuSeconds = value;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (playerOnly) return bench::RunJourneyPlayerBench(playerOptions);
+  argc = static_cast<int>(rest.size());
+  rest.push_back(nullptr);
+  argv = rest.data();
+
   const fs::path root = fs::temp_directory_path() / ("zelvik-bench-journey-" + std::to_string(::getpid()));
   fs::remove_all(root);
   const std::string first = MakeCard(root / "card");
@@ -200,9 +231,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("%-58s (not measured here)\n", "timeline click -> picture of the new moment (goal <= 300 ms)");
-  std::printf("%-58s (not measured here)\n", "extra CPU while playing once the route is drawn (goal none)");
   std::error_code ignored;
   fs::remove_all(root, ignored);
-  return 0;
+  std::fflush(stdout);
+  return bench::RunJourneyPlayerBench(playerOptions);
 }
