@@ -32,11 +32,12 @@ int RunEvidenceCommand(const std::vector<std::string>& words, std::ostream& out,
   platform::CommandLineParser parser(
       "evidence", "CLIP", "Makes an evidence package of a moment of a clip, a folder to hand over as it is.",
       "The package holds every clip the window around the moment touches and their\n"
-      "data files, copied unchanged; excerpt.avi, the window's video cut from them\n"
-      "and joined without re-encoding; the frame of the moment as frame.png and\n"
-      "frame.bmp; the window's track as track.gpx and telemetry as telemetry.csv;\n"
-      "report.pdf; and manifest.json with the SHA-256 of every file. The window runs\n"
-      "on into the clips before and after the clip, as far as the journey goes.\n"
+      "data files, copied unchanged; excerpt.avi (excerpt.mkv for H.265), the\n"
+      "window's video cut from them and joined without re-encoding; the frame of\n"
+      "the moment as frame.png and frame.bmp; the window's track as track.gpx and\n"
+      "telemetry as telemetry.csv; report.pdf; and manifest.json with the SHA-256\n"
+      "of every file. The window runs on into the clips before and after the clip,\n"
+      "as far as the journey goes.\n"
       "Write down the manifest's own SHA-256, which the command prints: verify\n"
       "--expect checks the package against it. With --sign, manifest.json.sig holds\n"
       "a detached OpenPGP signature of the manifest by your key (GnuPG asks for its\n"

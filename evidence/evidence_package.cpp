@@ -34,9 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kExcerptName = "excerpt.avi";
-constexpr const char* kMadeNames[] = {"frame.png", "frame.bmp", "track.gpx", "telemetry.csv", "report.pdf",
-                                      kExcerptName, kManifestName, kSignatureName};
+// The excerpt is excerpt.avi, or excerpt.mkv when its video is H.265.
+constexpr const char* kExcerptStem = "excerpt";
+constexpr const char* kMadeNames[] = {"frame.png",   "frame.bmp",   "track.gpx",   "telemetry.csv", "report.pdf",
+                                      "excerpt.avi", "excerpt.mkv", kManifestName, kSignatureName};
 
 std::string UtcNow() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -123,7 +124,8 @@ std::string SecondsText(double seconds) { return NumberText(seconds, 1) + " s"; 
 std::string ExcerptNote(const EvidenceWindow& window, const Journey& journey, const platform::ClipExcerpt& excerpt) {
   const EvidenceWindow::Part& first = window.parts.front();
   const EvidenceWindow::Part& last = window.parts.back();
-  std::string note = SecondsText(excerpt.seconds) + " from " + SecondsText(excerpt.firstPartStartSeconds) + " of " +
+  std::string note = kExcerptStem + excerpt.extension + ", " + SecondsText(excerpt.seconds) + " from " +
+                     SecondsText(excerpt.firstPartStartSeconds) + " of " +
                      ValidUtf8(journey.clips[first.clip].clipName) + " to " + SecondsText(last.toSeconds) + " of " +
                      ValidUtf8(journey.clips[last.clip].clipName) + " (" + std::to_string(window.parts.size()) +
                      (window.parts.size() == 1 ? " clip" : " clips") + ", not re-encoded)";
@@ -264,12 +266,13 @@ EvidenceOutcome MakeEvidencePackage(const EvidenceRequest& request, platform::Cl
     parts.push_back({journey.clips[part.clip].clipPath, part.fromSeconds, part.toSeconds});
   step(0.1, "cutting the excerpt");
   const std::optional<platform::ClipExcerpt> excerpt = excerpts.Write(
-      parts, (staging.Path() / kExcerptName).string(), [&](double share) { step(0.1 + 0.8 * share, "cutting the excerpt"); },
+      parts, (staging.Path() / kExcerptStem).string(), [&](double share) { step(0.1 + 0.8 * share, "cutting the excerpt"); },
       problem);
   if (!excerpt) {
-    outcome.error = "cannot make the package " + folder.string() + ": " + kExcerptName + ": " + problem;
+    outcome.error = "cannot make the package " + folder.string() + ": the excerpt: " + problem;
     return outcome;
   }
+  const std::string excerptName = kExcerptStem + excerpt->extension;
   facts.excerptNote = ExcerptNote(window, journey, *excerpt);
 
   if (request.mapTiles != nullptr && !facts.route.empty()) {
@@ -281,7 +284,7 @@ EvidenceOutcome MakeEvidencePackage(const EvidenceRequest& request, platform::Cl
       outcome.notes.push_back("the report's route has no map: no tile source holds that place (map not available)");
   }
   step(0.92, "writing the report");
-  bool made = package.Add(kExcerptName, "excerpt") &&
+  bool made = package.Add(excerptName, "excerpt") &&
               package.Write("frame.png", "frame-png", platform::raster::PngBytes(frame->picture)) &&
               package.Write("frame.bmp", "frame-bmp", BmpBytes(frame->picture)) &&
               (windowTrip.clips.empty() || (package.Write("track.gpx", "track", GpxText(windowTrip)) &&

@@ -11,8 +11,8 @@
 
 // An evidence package of a moment of a clip, a folder to hand over as it is:
 // every clip the window around the moment touches and their data files,
-// copied unchanged; excerpt.avi, the window's video cut from those clips and
-// joined without re-encoding; the frame of the moment as PNG and BMP; the
+// copied unchanged; excerpt.avi (excerpt.mkv for H.265), the window's video
+// cut from those clips and joined without re-encoding; the frame of the moment as PNG and BMP; the
 // window's track as GPX and telemetry as CSV; a PDF report; and manifest.json
 // with the SHA-256 of every file, the player's version and the time of making;
 // with a signing key, manifest.json.sig, its detached OpenPGP signature.

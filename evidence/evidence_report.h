@@ -31,7 +31,7 @@ struct ReportFacts {
   std::vector<GSensorLine> gsensorSlice;  // the lines of the plotted seconds
   int firstSecond = 0;        // the plotted seconds, both included
   int lastSecond = 0;
-  std::string excerptNote;    // what excerpt.avi holds
+  std::string excerptNote;    // the excerpt file's name and what it holds
   RecordFacts record;         // camera, vehicle and driver
   std::vector<SpeedPoint> speeds;  // over the plotted seconds
   std::vector<GeoPosition> route;  // the window's fixes in time order

@@ -2,8 +2,8 @@
 // own pipeline (filesrc ! parsebin, whose coded streams end in appsinks) that
 // seeks to the part and stops at its end; the appsinks' callbacks give every
 // coded frame and sound buffer, re-timed onto one line, to the appsrcs of one
-// writing pipeline (appsrc ! avimux ! filesink), which runs from the first
-// part to the last.
+// writing pipeline (appsrc ! avimux ! filesink, matroskamux for H.265), which
+// runs from the first part to the last.
 
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
@@ -262,7 +262,7 @@ std::optional<std::string> WriterError(GstElement* writer) {
 
 class GstClipExcerptWriter final : public ClipExcerptWriter {
  public:
-  std::optional<ClipExcerpt> Write(const std::vector<ClipPart>& parts, const std::string& path,
+  std::optional<ClipExcerpt> Write(const std::vector<ClipPart>& parts, const std::string& stem,
                                    const std::function<void(double)>& progress, std::string& error) override {
     if (!gst_is_initialized()) gst_init(nullptr, nullptr);
     if (parts.empty()) {
@@ -275,6 +275,7 @@ class GstClipExcerptWriter final : public ClipExcerptWriter {
     UniquePipeline writer;
     UniqueCaps videoCaps, audioCaps;
     double partsDone = 0;
+    Container container;
     for (const ClipPart& part : parts) {
       const std::string name = std::filesystem::path(part.clipPath).filename().string();
       if (!IsRegularFile(part.clipPath)) {
@@ -306,7 +307,8 @@ class GstClipExcerptWriter final : public ClipExcerptWriter {
       if (!writer) {
         videoCaps.reset(gst_caps_copy(reader.VideoCaps()));
         if (reader.AudioCaps() != nullptr) audioCaps.reset(gst_caps_copy(reader.AudioCaps()));
-        writer = MakeWriter(path, videoCaps.get(), audioCaps.get(), relay, error);
+        container = ContainerFor(videoCaps.get());
+        writer = MakeWriter(stem + container.extension, container, videoCaps.get(), audioCaps.get(), relay, error);
         if (!writer) return std::nullopt;
       } else if (VideoShape(reader.VideoCaps()) != VideoShape(videoCaps.get()) ||
                  (audioCaps && (!reader.AudioCaps() || !gst_caps_is_equal(reader.AudioCaps(), audioCaps.get())))) {
@@ -339,7 +341,7 @@ class GstClipExcerptWriter final : public ClipExcerptWriter {
     if (relay.audioSource != nullptr) gst_app_src_end_of_stream(GST_APP_SRC(relay.audioSource));
     std::string problem;
     if (!Await(writer.get(), GST_MESSAGE_EOS, problem)) {
-      error = "cannot write " + path + ": " + problem;
+      error = "cannot write " + stem + container.extension + ": " + problem;
       return std::nullopt;
     }
     if (progress) progress(1.0);
@@ -350,20 +352,33 @@ class GstClipExcerptWriter final : public ClipExcerptWriter {
     excerpt.pictures = relay.pictures;
     excerpt.video = CapsName(videoCaps.get());
     excerpt.audio = CapsName(audioCaps.get());
+    excerpt.extension = container.extension;
     return excerpt;
   }
 
  private:
-  // appsrc (! parser for H.264 and H.265, which AVI keeps as a byte stream) ! avimux ! filesink.
-  static UniquePipeline MakeWriter(const std::string& path, GstCaps* videoCaps, GstCaps* audioCaps, Relay& relay,
-                                   std::string& error) {
+  // The file the video goes in: AVI, as the clips are, for what it holds;
+  // Matroska for H.265, which AVI writers do not take.
+  struct Container {
+    const char* muxer = "avimux";
+    const char* name = "AVI";
+    std::string extension = ".avi";
+  };
+  static Container ContainerFor(const GstCaps* videoCaps) {
+    if (CapsName(videoCaps) == "video/x-h265") return {"matroskamux", "Matroska", ".mkv"};
+    return {};
+  }
+
+  // appsrc (! parser for H.264 and H.265, to the stream form the muxer takes) ! muxer ! filesink.
+  static UniquePipeline MakeWriter(const std::string& path, const Container& container, GstCaps* videoCaps,
+                                   GstCaps* audioCaps, Relay& relay, std::string& error) {
     UniquePipeline writer(gst_pipeline_new("excerpt-writer"));
-    GstElement* mux = gst_element_factory_make("avimux", nullptr);
+    GstElement* mux = gst_element_factory_make(container.muxer, nullptr);
     GstElement* file = gst_element_factory_make("filesink", nullptr);
     if (mux == nullptr || file == nullptr) {
       if (mux) gst_object_unref(mux);
       if (file) gst_object_unref(file);
-      error = "the media framework lacks its AVI writer (avimux)";
+      error = std::string("the media framework lacks its ") + container.name + " writer (" + container.muxer + ")";
       return nullptr;
     }
     g_object_set(file, "location", path.c_str(), "sync", FALSE, nullptr);
@@ -393,7 +408,7 @@ class GstClipExcerptWriter final : public ClipExcerptWriter {
     relay.videoSource = source(videoCaps, "video_%u");
     relay.audioSource = audioCaps != nullptr ? source(audioCaps, "audio_%u") : nullptr;
     if (relay.videoSource == nullptr || (audioCaps != nullptr && relay.audioSource == nullptr)) {
-      error = "an AVI file cannot hold the clip's " + CapsName(videoCaps) +
+      error = std::string(container.name) + " cannot hold the clip's " + CapsName(videoCaps) +
               (audioCaps != nullptr ? " and " + CapsName(audioCaps) : std::string()) + " as they are";
       return nullptr;
     }
