@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/checksum.h"
+#include "platform/hashed_copy.h"
 #include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -32,29 +33,32 @@ bool PackageBuilder::Write(const std::string& name, const std::string& role, con
   if (bytes.empty()) return Fail(name + " could not be made");
   if (const std::string problem = platform::WriteWholeFile((staging_ / name).string(), bytes); !problem.empty())
     return Fail("cannot write " + name + ": " + problem);
-  return List(name, role, {});
+  return List(name, role, {}, platform::Sha256Of(bytes));
+}
+
+bool PackageBuilder::Add(const std::string& name, const std::string& role) {
+  std::string problem;
+  const std::optional<std::string> sha256 = platform::Sha256OfFile((staging_ / name).string(), problem);
+  if (!sha256) return Fail("cannot read back " + name + ": " + problem);
+  return List(name, role, {}, *sha256);
 }
 
 bool PackageBuilder::Copy(const std::string& source, const std::string& role) {
   const std::string name = fs::path(source).filename().string();
-  std::error_code ec;
-  fs::copy_file(source, staging_ / name, ec);
-  if (ec) return Fail("cannot copy " + source + ": " + ec.message());
   std::string problem;
-  const std::optional<std::string> original = platform::Sha256OfFile(source, problem);
-  if (!original) return Fail("cannot read " + source + ": " + problem);
-  if (!List(name, role, fs::absolute(source, ec).string())) return false;
-  if (files_.back().sha256 != *original) return Fail("the copy of " + source + " differs from it; was it changing?");
-  return true;
+  // The copy hashes the very bytes it writes, and fails when the source changes meanwhile.
+  const std::optional<std::string> sha256 = platform::CopyFileHashed(source, (staging_ / name).string(), problem);
+  if (!sha256) return Fail("cannot copy " + source + ": " + problem);
+  std::error_code ec;
+  return List(name, role, fs::absolute(source, ec).string(), *sha256);
 }
 
-bool PackageBuilder::List(const std::string& name, const std::string& role, const std::string& source) {
-  std::string problem;
-  const std::optional<std::string> sha256 = platform::Sha256OfFile((staging_ / name).string(), problem);
+bool PackageBuilder::List(const std::string& name, const std::string& role, const std::string& source,
+                          const std::string& sha256) {
   std::error_code ec;
   const std::uintmax_t bytes = fs::file_size(staging_ / name, ec);
-  if (!sha256 || ec) return Fail("cannot read back " + name + ": " + problem);
-  files_.push_back({name, role, bytes, *sha256, source});
+  if (ec) return Fail("cannot read back " + name + ": " + ec.message());
+  files_.push_back({name, role, bytes, sha256, source});
   return true;
 }
 

@@ -36,8 +36,8 @@ class PackageBuilder {
   // Writes a made file and lists it; false with Error() set when it cannot.
   bool Write(const std::string& name, const std::string& role, const std::string& bytes);
   // Lists a file made in the folder by other means.
-  bool Add(const std::string& name, const std::string& role) { return List(name, role, {}); }
-  // Copies a file of the card unchanged and lists it; the copy must hash as the original.
+  bool Add(const std::string& name, const std::string& role);
+  // Copies a file of the card unchanged and lists it; fails when the file changes while it is copied.
   bool Copy(const std::string& source, const std::string& role);
 
   const std::vector<ManifestFile>& Files() const { return files_; }
@@ -46,7 +46,7 @@ class PackageBuilder {
   const std::string& Error() const { return error_; }
 
  private:
-  bool List(const std::string& name, const std::string& role, const std::string& source);
+  bool List(const std::string& name, const std::string& role, const std::string& source, const std::string& sha256);
   bool Fail(std::string error);
 
   std::filesystem::path staging_;

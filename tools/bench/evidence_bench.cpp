@@ -42,7 +42,8 @@ class PatternTiles final : public platform::MapTileSource {
       platform::Bitmap picture(256, 256);
       for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
-          const unsigned h = static_cast<unsigned>((x * 73856093) ^ (y * 19349663) ^ static_cast<int>(tile.x * 83492791));
+          // Unsigned: the products wrap by design.
+          const unsigned h = (unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u) ^ (unsigned(tile.x) * 83492791u);
           picture.SetPixel(x, y, platform::Rgb(200 + h % 40, 200 + (h >> 8) % 40, 190 + (h >> 16) % 50));
         }
       pictures.push_back(std::move(picture));
@@ -92,13 +93,26 @@ int main() {
   const auto pictures = platform::CreateClipPictureReader();
   const auto excerpts = platform::CreateClipExcerptWriter();
   std::string failure;
+  // Seconds spent in each step of the package, summed over the rounds, in the
+  // order the steps first come.
+  std::vector<std::pair<std::string, double>> steps;
+  std::size_t running = 0;
+  auto stepStart = std::chrono::steady_clock::now();
+  const EvidenceProgress progress = [&](double, const std::string& step) {
+    const auto now = std::chrono::steady_clock::now();
+    if (running < steps.size()) steps[running].second += std::chrono::duration<double>(now - stepStart).count();
+    stepStart = now;
+    const auto found = std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s.first == step; });
+    running = static_cast<std::size_t>(found - steps.begin());
+    if (found == steps.end()) steps.emplace_back(step, 0.0);
+  };
   const double package = MedianSeconds([&] {
     fs::remove_all(root / "package");
     EvidenceRequest request;  // 15 s to 75 s: 45 s of one, 15 of the next
     request.clipPath = first;
     request.atSeconds = 45;
     request.folder = (root / "package").string();
-    const EvidenceOutcome outcome = MakeEvidencePackage(request, *pictures, *excerpts);
+    const EvidenceOutcome outcome = MakeEvidencePackage(request, *pictures, *excerpts, progress);
     if (!outcome.error.empty()) failure = outcome.error;
   });
   if (!failure.empty()) {
@@ -137,6 +151,9 @@ int main() {
   Print("the whole package", package, "<= 2 x cp + PDF = " + std::to_string(2 * copy + pdf).substr(0, 5) + " s",
         package <= 2 * copy + pdf);
   Print("the report's PDF", pdf, "<= 1 s", pdf <= 1.0);
+  std::printf("where the package's time goes (mean of %d rounds):\n", kRounds);
+  for (const auto& [step, seconds] : steps)
+    if (step != "done") std::printf("  %-42s %8.3f s\n", step.c_str(), seconds / kRounds);
   fs::remove_all(root);
   return 0;
 }
