@@ -171,10 +171,37 @@ class GtkBrowser::Page final : public BrowserDocument {
 
 GtkBrowser::GtkBrowser(GtkWidget* parent, Rect bounds) : parentWidget_(parent), bounds_(bounds) {
   g_object_add_weak_pointer(G_OBJECT(parentWidget_), reinterpret_cast<gpointer*>(&parentWidget_));
+  drawnHandler_ = g_signal_connect_after(parentWidget_, "draw", G_CALLBACK(OnParentDrawn), this);
+}
+
+// Making the first view sets up WebKit in this process (a tenth of a second and
+// more) and starts its web process (half a second more). Done when the first
+// page comes, the map would lag the clip that brought it; done while the
+// window is first drawn, it would hold that frame back. So it is done once the
+// window's first frame is out, when the program has nothing else to do; the
+// view stays hidden on an empty page until a page comes.
+gboolean GtkBrowser::OnParentDrawn(GtkWidget* parent, cairo_t*, gpointer self) {
+  auto* browser = static_cast<GtkBrowser*>(self);
+  g_signal_handler_disconnect(parent, browser->drawnHandler_);
+  browser->drawnHandler_ = 0;
+  browser->startSource_ = g_idle_add_full(G_PRIORITY_LOW, StartWebKit, browser, nullptr);
+  return FALSE;
+}
+
+gboolean GtkBrowser::StartWebKit(gpointer self) {
+  auto* browser = static_cast<GtkBrowser*>(self);
+  browser->startSource_ = 0;
+  if (browser->view_ == nullptr && !browser->page_) {
+    browser->EnsureView();
+    if (browser->view_ != nullptr) webkit_web_view_load_uri(browser->view_, "about:blank");
+  }
+  return G_SOURCE_REMOVE;
 }
 
 GtkBrowser::~GtkBrowser() {
   if (loadSource_ != 0) g_source_remove(loadSource_);
+  if (startSource_ != 0) g_source_remove(startSource_);
+  if (drawnHandler_ != 0 && parentWidget_ != nullptr) g_signal_handler_disconnect(parentWidget_, drawnHandler_);
   Leave();
   if (view_ != nullptr) {
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);

@@ -52,6 +52,8 @@ class GtkBrowser final : public Browser {
   void ListFunctions();
   void ShowView(bool shown);
   static gboolean LoadLater(gpointer self);
+  static gboolean OnParentDrawn(GtkWidget*, cairo_t*, gpointer self);
+  static gboolean StartWebKit(gpointer self);
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static void OnViewDestroyed(GtkWidget*, gpointer self);
   static void OnMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
@@ -64,6 +66,8 @@ class GtkBrowser final : public Browser {
   std::string pendingPath_;
   std::uint64_t loads_ = 0;
   guint loadSource_ = 0;
+  gulong drawnHandler_ = 0;  // waits for the parent's first frame
+  guint startSource_ = 0;    // starts WebKit once that frame is out
   std::function<void(const std::string&)> onMessage_;
 };
 

@@ -1,6 +1,7 @@
 // Script calls in the WebKit browser: the arguments reach the page's function
 // as the very texts given, whatever they hold, and run nothing of their own;
-// and the browser keeps nothing of its pages on disk.
+// the browser keeps nothing of its pages on disk; and it starts WebKit once
+// its window is drawn, before any page, without showing anything.
 
 #include <unistd.h>
 
@@ -86,6 +87,22 @@ TEST_F(BrowserScriptTest, TheViewKeepsNothingOnDisk) {
   ASSERT_NE(View(), nullptr);
   EXPECT_TRUE(webkit_web_view_is_ephemeral(View()));
   EXPECT_TRUE(webkit_website_data_manager_is_ephemeral(webkit_web_view_get_website_data_manager(View())));
+}
+
+// WebKit starts once the window is out, so that the first page shows without
+// that wait; the view stays hidden until a page comes, then shows that page.
+TEST_F(BrowserScriptTest, WebKitStartsHiddenOnceTheWindowIsDrawn) {
+  ASSERT_TRUE(real_display::RunUntil([&] { return View() != nullptr; }, 30000));
+  EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(View())));
+  EXPECT_FALSE(browser->Document());
+  ASSERT_TRUE(real_display::RunUntil([&] { return webkit_web_view_get_uri(View()) != nullptr; }, 30000));
+  EXPECT_STREQ(webkit_web_view_get_uri(View()), "about:blank");
+
+  browser->Navigate(page.string());
+  ASSERT_TRUE(real_display::RunUntil([&] { return browser->Document()->HasFunction("record"); }, 30000));
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(View())));
+  ASSERT_TRUE(browser->Document()->CallFunction("record", {"a", "b"}));
+  EXPECT_TRUE(real_display::RunUntil([&] { return Title() == "string:a|string:b|0"; }, 10000)) << Title();
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //     browser's processes included) per second of playback, measured once the
 //     map's page has drawn its tiles and three seconds have passed
 //   - resident memory of the whole process tree at the end of that playback
-//   - start to main window shown; clip opened to the map's page loaded and to
+//   - start to main window shown; clip opened (a second and a half after the
+//     window shows, as a person's first click) to the map's page loaded and to
 //     its tiles drawn
 //
 //   zelvik-bench-map [CARD_DIR] [--rounds N] [--cpu-seconds S] [--only mjpeg|h264] [--detached]

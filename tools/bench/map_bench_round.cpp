@@ -24,6 +24,9 @@ namespace {
 constexpr double kWarmUpMs = 3000;     // the clip's page loads and the map starts following
 constexpr double kPageWaitMs = 15000;  // at most, for the map's tiles, before measuring without them
 constexpr guint kPollMs = 20;
+// The first clip is opened this long after the main window shows: a person's
+// first click on a clip comes no sooner.
+constexpr double kFirstClickMs = 1500;
 constexpr int kLoadFinished = 3;  // WEBKIT_LOAD_FINISHED
 
 // WebKit as the player's map module loaded it. The benchmark does not link
@@ -148,15 +151,16 @@ gboolean Finish(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
-// Opens the first clip once the window shows (and the detached map, when asked,
-// before it), waits for the map's page and its tiles, then measures the
-// playback; nothing of the benchmark's own runs while it is measured.
+// Opens the first clip as soon as a person could click it once the window
+// shows (and the detached map, when asked, before it), waits for the map's page
+// and its tiles, then measures the playback; nothing of the benchmark's own
+// runs while it is measured.
 gboolean Drive(gpointer) {
   Round& round = Current();
   const double now = MonotonicMs();
   switch (round.stage) {
     case 0:
-      if (round.result.shownMs == 0) break;
+      if (round.result.shownMs == 0 || now - round.result.shownMs < kFirstClickMs) break;
       // The map module has made the embedded browser by now: its page's loads are watched from here on.
       if (round.map && !WatchMapPage()) {
         std::fputs("zelvik-bench-map: the map module has not loaded WebKit\n", stderr);
