@@ -403,6 +403,26 @@ int RunJourneyPlayerBench(const JourneyPlayerOptions& options) {
     const double ratio = withoutCpu > 0 ? withCpu / withoutCpu : 0;
     std::printf("%-58s %9.3f      goal <= %.2f      %s\n", "CPU while playing, journey window open / closed", ratio,
                 kCpuRatioGoal, ratio > 0 && ratio <= kCpuRatioGoal ? "met" : "not met");
+
+    // Paused, nothing moves: what the journey window costs then is work of
+    // its own (timers, animations), not the per-second update.
+    player.Screen().Click(player.At(kPlayButton));
+    std::optional<int> still;
+    if (WaitFor([&] {
+          const std::optional<int> now = player.ShownSecond();
+          std::this_thread::sleep_for(1200ms);
+          return now && (still = player.ShownSecond()) == now;
+        }, 5000)) {
+      std::this_thread::sleep_for(kWarmUp);
+      const CpuRound closed = MeasureCpu(player, options.cpuSeconds);
+      if (!player.OpenJourneyWindow(drive->clipLines)) return fail("the journey window drew no timeline");
+      std::this_thread::sleep_for(kWarmUp);
+      const CpuRound open = MeasureCpu(player, options.cpuSeconds);
+      std::printf("%-58s %9.4f\n", "  paused, journey window open, per second", open.perSecond);
+      std::printf("%-58s %9.4f\n", "  paused, journey window closed, per second", closed.perSecond);
+    } else {
+      std::printf("the player did not pause: CPU while paused not measured\n");
+    }
     std::printf("load average at the end: %s\n", LoadAverage().c_str());
   }
   return status;
