@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/clip_excerpt.h"
+#include "platform/gtk/matroska_sound_keys.h"
 #include "platform/regular_file.h"
 
 namespace platform::gtk {
@@ -342,6 +343,11 @@ class GstClipExcerptWriter final : public ClipExcerptWriter {
     std::string problem;
     if (!Await(writer.get(), GST_MESSAGE_EOS, problem)) {
       error = "cannot write " + stem + container.extension + ": " + problem;
+      return std::nullopt;
+    }
+    writer.reset();  // the muxer's last words in the file
+    if (container.extension == ".mkv" && audioCaps && !MarkSoundBlocksKey(stem + container.extension, problem)) {
+      error = "cannot write the excerpt: " + problem;
       return std::nullopt;
     }
     if (progress) progress(1.0);

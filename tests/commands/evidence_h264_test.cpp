@@ -2,7 +2,7 @@
 // them write them (AVI, with PCM sound): the excerpt cannot start between key
 // frames, so it starts at the one at or before the window and the report says
 // where; the frames are copied, never coded again. AVI writers take no H.265,
-// so its excerpt is a Matroska file.
+// so its excerpt is a Matroska file. GStreamer and mpv both play it to its end.
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "platform/clip_pictures.h"
 #include "tests/commands/card_fixture.h"
+#include "tests/commands/mpv_playback.h"
 
 namespace commands {
 namespace {
@@ -133,6 +134,7 @@ TEST_F(EvidenceH264Test, TheExcerptStartsAtTheKeyFrameBeforeTheWindowAndPlaysToI
     const ProgramRun discovered = RunProgram({"gst-discoverer-1.0", "-v", excerpt.string()});
     ASSERT_EQ(discovered.status, 0) << discovered.out << discovered.err;
     EXPECT_NEAR(DiscoveredSeconds(discovered.out), 16.0, 0.25) << discovered.out;
+    ExpectMpvPlaysToTheEnd(excerpt, DiscoveredSeconds(discovered.out), 1.0 / kFps);
     EXPECT_NE(discovered.out.find(c.discovered), std::string::npos) << discovered.out;
     EXPECT_EQ(CodedFrames(excerpt, c.kind), std::to_string(16 * kFps) + " key");
     if (excerpt.extension() == ".avi") {

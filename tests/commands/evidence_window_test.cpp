@@ -1,5 +1,6 @@
 // Evidence of a window that runs across clips: the excerpt read back by
-// GStreamer's discoverer, its AVI index and its first and last decoded frames;
+// GStreamer's discoverer, its AVI index and its first and last decoded frames,
+// and played by mpv;
 // the telemetry by Python's CSV reader; and what a command that cannot do its
 // work leaves behind: nothing.
 
@@ -15,6 +16,7 @@
 
 #include "platform/clip_pictures.h"
 #include "tests/commands/card_fixture.h"
+#include "tests/commands/mpv_playback.h"
 #include "tools/card/frame_signature.h"
 
 namespace commands {
@@ -89,11 +91,12 @@ TEST_F(EvidenceWindowTest, TheExcerptIsTheWindowCutFromEachClipItTouchesAndJoine
     int firstSecond, lastSecond;  // shown by its first and last frames
     std::vector<std::string> gps;  // the first and last GPS rows of telemetry.csv
     std::string note;              // said on standard error
+    bool mpv = false;              // played by mpv too
   } cases[] = {
       {"inside one clip", ClipPath(Clips()[1]), {"--at", "12", "--before", "5", "--after", "5"}, 10, 7, 16,
        {"EVT 7", "EVT 16"}, ""},
       {"across two", ClipPath(Clips()[0]), {"--at", "20", "--before", "5", "--after", "10"}, 15, 15, 5,
-       {"NOR 15", "EVT 5"}, ""},
+       {"NOR 15", "EVT 5"}, "", true},
       {"across three, 30 s either side", ClipPath(Clips()[1]), {"--at", "12"}, 60, 6, 17, {"NOR 6", "MAN 17"}, ""},
       {"at the journey's start", ClipPath(Clips()[0]), {"--at", "3"}, 33, 0, 8, {"NOR 0", "EVT 8"},
        "starts where the journey starts"},
@@ -118,6 +121,7 @@ TEST_F(EvidenceWindowTest, TheExcerptIsTheWindowCutFromEachClipItTouchesAndJoine
 
     const fs::path excerpt = package / "excerpt.avi";
     EXPECT_NEAR(DiscoveredSeconds(excerpt), c.seconds, 0.01);
+    if (c.mpv) ExpectMpvPlaysToTheEnd(excerpt, DiscoveredSeconds(excerpt), 1.0 / kFps);
     EXPECT_EQ(IndexedFrames(excerpt), static_cast<int>(std::lround(c.seconds * kFps)));
     EXPECT_EQ(SecondOfPictureAt(excerpt, 0), c.firstSecond);
     EXPECT_EQ(SecondOfPictureAt(excerpt, c.seconds - 0.5 / kFps), c.lastSecond);

@@ -65,10 +65,11 @@ from_depends() {
   fi
 }
 
-# The elements the player builds its graphs from, and those that play the
-# cameras' MJPEG and H.264 or H.265 clips in AVI, MOV or MP4.
+# The elements the player builds its graphs from, those that play the
+# cameras' MJPEG and H.264 or H.265 clips in AVI, MOV or MP4, and the writers of
+# the evidence excerpts (AVI, Matroska for H.265).
 for element in playbin typefind appsink videoconvert videoscale audioconvert audioresample volume fakesink \
-  autoaudiosink avidemux qtdemux jpegdec h264parse h265parse avdec_h264 avdec_h265; do
+  autoaudiosink avidemux qtdemux jpegdec h264parse h265parse avdec_h264 avdec_h265 avimux matroskamux; do
   plugin=$(gst-inspect-1.0 "$element" 2>/dev/null | sed -n 's/^ *Filename *//p')
   if [ -z "$plugin" ]; then
     fail "GStreamer has no element $element on this machine"
