@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -223,10 +224,11 @@ struct Drive {
   std::vector<Target> plain;
   std::vector<int> clipLines;  // x on the timeline where each clip after the first begins
 
-  // x on the timeline of a clip's second: the middle of its moment.
+  // x on the timeline of a clip's second: the page takes the moment under a
+  // whole pixel's left edge, so the first pixel well inside the moment.
   int X(const Target& target, int second) const {
     const int moment = journey.MomentOf({target.clip, second});
-    return static_cast<int>((moment + 0.5) * kTimeline.width / journey.Duration());
+    return static_cast<int>(std::ceil((moment + 0.3) * kTimeline.width / journey.Duration()));
   }
 };
 
@@ -340,6 +342,8 @@ int RunJourneyPlayerBench(const JourneyPlayerOptions& options) {
     // another second than the one shown.
     std::vector<double> clicks;
     int missed = 0;
+    std::string eachClick;
+    char each[64];
     for (int i = 0; i < options.clicks; ++i) {
       const Target& target = plain[(i * 3 + 1) % plain.size()];
       const int shown = player.ShownSecond().value_or(0);
@@ -349,9 +353,12 @@ int RunJourneyPlayerBench(const JourneyPlayerOptions& options) {
       player.ClickTimeline(drive->X(target, second));
       if (std::optional<double> ms = TimeUntilPicture(player, second)) {
         clicks.push_back(*ms);
+        std::snprintf(each, sizeof each, " %.0f (%s)", *ms, target.name.substr(0, 8).c_str());
       } else {
         ++missed;
+        std::snprintf(each, sizeof each, " never (%s)", target.name.substr(0, 8).c_str());
       }
+      eachClick += each;
       std::this_thread::sleep_for(1200ms);
     }
     if (clicks.empty()) return fail("no timeline click showed its picture");
@@ -362,6 +369,7 @@ int RunJourneyPlayerBench(const JourneyPlayerOptions& options) {
                 median <= kClickGoalMs ? "met" : "not met");
     PrintMs("timeline click -> picture of the new moment, worst", *std::max_element(clicks.begin(), clicks.end()),
             "");
+    std::printf("  each click, ms (the clip clicked into):%s\n", eachClick.c_str());
     if (missed > 0) {
       std::printf("%d clicks showed no picture of their second within %d ms\n", missed, kPictureWaitMs);
       status = 1;
