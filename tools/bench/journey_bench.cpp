@@ -111,13 +111,35 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
+// The main window's map view, as the player has it while a clip plays: WebKit
+// set up as the player sets it, its web process running (the player starts it
+// once its window is out), on an empty page.
+WebKitWebView* MainMapView() {
+  WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(webkit_web_context_new_ephemeral()));
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_page_cache(settings, FALSE);
+  g_object_ref_sink(view);
+  bool loaded = false;
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+                     if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+                   }),
+                   &loaded);
+  webkit_web_view_load_uri(view, "about:blank");
+  RunUntil([&] { return loaded; }, 20000);
+  g_signal_handlers_disconnect_by_data(view, &loaded);
+  return view;
+}
+
 // The journey window's map page, as the player writes it, loaded in a WebKit
 // view of the window's map area and told to draw journey 1 once loaded: the
-// time from the load's start until the drive is drawn.
-std::optional<double> RouteShownMs(map_service::MapService& service, const fs::path& folder) {
+// time from the load's start until the drive is drawn. The view shares the
+// main map's web process and settings, as the player's views do.
+std::optional<double> RouteShownMs(map_service::MapService& service, const fs::path& folder, WebKitWebView* mainMap) {
   const std::string page = map_page_text::DetachedPositionPage(service.ScriptHost(), service.Key(), "37.39", "126.95");
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", mainMap, "settings",
+                                                     webkit_web_view_get_settings(mainMap), nullptr));
   gtk_widget_set_size_request(GTK_WIDGET(view), 644, 484);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   gtk_widget_show_all(window);
@@ -165,6 +187,10 @@ std::optional<double> RouteShownMs(map_service::MapService& service, const fs::p
 }  // namespace
 
 int main(int argc, char** argv) {
+  // WebKit as the player runs it: no GL, JavaScriptCore's interpreter alone
+  // (set before any thread starts).
+  g_setenv("GDK_GL", "disable", FALSE);
+  g_setenv("JSC_useJIT", "false", FALSE);
   // --player: only the figures of the real player; --clicks N, --rounds N, --cpu-seconds S shape them.
   bool playerOnly = false;
   bench::JourneyPlayerOptions playerOptions;
@@ -221,9 +247,11 @@ int main(int argc, char** argv) {
       std::printf("the map service did not start: %s\n", messages.str().c_str());
     } else {
       service->PublishJourney(1, geojson);
+      WebKitWebView* mainMap = MainMapView();
       std::vector<double> shown;
       for (int round = 0; round < kRounds; ++round)
-        if (std::optional<double> ms = RouteShownMs(*service, root)) shown.push_back(*ms);
+        if (std::optional<double> ms = RouteShownMs(*service, root, mainMap)) shown.push_back(*ms);
+      g_object_unref(mainMap);
       if (shown.empty()) {
         std::printf("%-58s never drawn\n", "route shown after the journey window opens");
       } else {
