@@ -45,7 +45,9 @@ void JourneyPanel::Create(platform::Window& window, platform::Rect timelineArea,
 bool JourneyPanel::Follow(int second) {
   if (host_ == nullptr || mapBrowser_ == nullptr) return false;
   const std::string path = host_->OpenClipPath();
-  if (path != clipPath_ || !journey_) {
+  // The card is read only when another clip opens: this runs on every tick,
+  // also while a clip of no journey (a name without its time) plays.
+  if (path != clipPath_) {
     clipPath_ = path;
     clip_.reset();
     if (journey_) clip_ = journey_->FindClip(path);
