@@ -36,7 +36,12 @@ std::string Fixed(double value, int decimals) {
 std::string PositionText(const std::optional<GpsLine>& gps) {
   if (!gps) return "no GPS line for this second";
   const std::optional<GeoPosition> position = TrackPosition(*gps);
-  if (!position) return gps->status == 'A' ? "no readable position" : "no fix (GPS status " + ValidUtf8(std::string(1, gps->status ? gps->status : '-')) + ")";
+  if (!position) {
+    if (gps->status == 'A') return "no readable position";
+    // The status letter as the data file has it; a byte that is no printable letter is not drawn.
+    const char status = gps->status == 0 ? '-' : (gps->status > ' ' && gps->status < 0x7F ? gps->status : '?');
+    return std::string("no fix (GPS status ") + status + ")";
+  }
   return Fixed(std::fabs(position->latitude), 6) + (position->latitude < 0 ? " S, " : " N, ") +
          Fixed(std::fabs(position->longitude), 6) + (position->longitude < 0 ? " W" : " E");
 }

@@ -3,6 +3,7 @@
 
 #include "evidence/evidence_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -82,6 +83,31 @@ TEST(EvidenceReport, TheGPlotKeepsAFewGridLinesAndItsCurvesInsideItsFrame) {
     EXPECT_LE(plotLines, 4u + 11u);
     EXPECT_GE(plotLines, 4u + 3u);
     for (const std::string& text : page.texts) EXPECT_LE(text.size(), 120u) << text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A data file's GPS status is one byte of whatever the card holds: the report
+// names a printable one and never draws a control character.
+TEST(EvidenceReport, TheGpsStatusOfASecondWithoutFixIsDrawnOnlyWhenPrintable) {
+  const struct {
+    char status;
+    const char* shown;
+  } cases[] = {{'V', "no fix (GPS status V)"}, {0, "no fix (GPS status -)"},
+               {'\x11', "no fix (GPS status ?)"}, {'\n', "no fix (GPS status ?)"},
+               {static_cast<char>(0xE9), "no fix (GPS status ?)"}};
+  for (const auto& c : cases) {
+    ReportFacts facts;
+    facts.clipName = "NOR_0001_20261210_083000.avi";
+    GpsLine gps;
+    gps.status = c.status;
+    facts.gps = gps;
+    RecordedPage page;
+    DrawEvidenceReport(page, facts, 0);
+    EXPECT_NE(std::find(page.texts.begin(), page.texts.end(), c.shown), page.texts.end()) << int(c.status);
   }
 }
 
